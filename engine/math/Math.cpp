@@ -282,8 +282,9 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& bIn, float t) {
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
     float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, std::min(1.0f, maxDegreesDelta / angle));
+    // Arrive exactly, so repeated steps settle on the target.
+    if (angle == 0.0f || maxDegreesDelta >= angle) return to;
+    return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
 Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
