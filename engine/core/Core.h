@@ -1,0 +1,20 @@
+#pragma once
+// Everything a game component usually needs from the engine core.
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneEvent.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Units.h"
+#include "engine/math/Math.h"
+#include "engine/math/Random.h"
+#include "engine/math/Rotation.h"
