@@ -44,7 +44,7 @@ std::string ShortestText(F v, int maxDigits) {
         if (c != '.') ds += c;
     while (ds.size() > 1 && ds.back() == '0') ds.pop_back();
     std::string out;
-    if (exponent < -5 || exponent >= 15) {
+    if (exponent < -4 || exponent >= 15) {
         out = ds.substr(0, 1);
         if (ds.size() > 1) out += "." + ds.substr(1);
         char eb[16];
