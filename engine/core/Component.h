@@ -46,6 +46,9 @@ public:
 
     // Serialised fields (see Fields.h). The base declares none.
     virtual void Fields(FieldVisitor& v) {}
+    // Run-time values worth writing to the runner's per-frame trace (speed,
+    // life, state...). Same visitor as Fields; the base traces nothing.
+    virtual void TraceFields(FieldVisitor& v) {}
 
     // Sibling and hierarchy look-ups, forwarded to the owning object.
     template <class T> T* GetComponent() const;

@@ -1,0 +1,191 @@
+#include "app/runner/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/Input.h"
+
+namespace aeroduel {
+
+using engine::Input;
+using engine::Key;
+using nlohmann::json;
+
+namespace {
+bool ReadVec(const json& j, int n, engine::Vector3& out) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
+    float v[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return false;
+        v[i] = j[i].get<float>();
+    }
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+int AxisFromName(const std::string& n) {
+    static const char* names[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+    for (int i = 0; i < 6; ++i)
+        if (n == names[i]) return i;
+    return -1;
+}
+
+int ButtonFromName(const std::string& n) {
+    static const char* names[] = {"A",         "B",          "X",      "Y",        "LeftShoulder",
+                                  "RightShoulder", "Back",   "Start",  "LeftStick", "RightStick",
+                                  "DPadUp",    "DPadDown",   "DPadLeft", "DPadRight"};
+    for (int i = 0; i < 14; ++i)
+        if (n == names[i]) return i;
+    return -1;
+}
+} // namespace
+
+bool InputScript::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open input script";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadString(ss.str(), path, error);
+}
+
+bool InputScript::LoadString(const std::string& text, const std::string& context, std::string& error) {
+    m_Events.clear();
+    m_Next = 0;
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        error = context + ": not valid JSON";
+        return false;
+    }
+    if (!root.is_object() || !root.contains("events") || !root["events"].is_array()) {
+        error = context + ": expected an object with an \"events\" array";
+        return false;
+    }
+    const json& events = root["events"];
+    for (size_t i = 0; i < events.size(); ++i) {
+        const json& e = events[i];
+        std::string where = context + ": events[" + std::to_string(i) + "]";
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) {
+            error = where + ": expected an object with a time \"t\" >= 0";
+            return false;
+        }
+        InputEvent ev;
+        ev.time = e["t"].get<double>();
+        auto boolOf = [&](const char* k) { return e.contains(k) && e[k].is_boolean() && e[k].get<bool>(); };
+        if (e.contains("key")) {
+            if (!e["key"].is_string()) { error = where + ".key: expected a key name"; return false; }
+            Key k = engine::KeyFromName(e["key"].get<std::string>());
+            if (k == Key::None) { error = where + ".key: unknown key \"" + e["key"].get<std::string>() + "\""; return false; }
+            ev.code = static_cast<int>(k);
+            if (boolOf("tap")) ev.kind = InputEvent::Kind::KeyTap;
+            else if (e.contains("down") && e["down"].is_boolean()) { ev.kind = InputEvent::Kind::Key; ev.down = e["down"].get<bool>(); }
+            else { error = where + ": a key event needs \"down\": true|false or \"tap\": true"; return false; }
+        } else if (e.contains("mouse")) {
+            if (!ReadVec(e["mouse"], 2, ev.vec)) { error = where + ".mouse: expected [x, y]"; return false; }
+            ev.hasPosition = true;
+            if (e.contains("button")) {
+                if (!e["button"].is_number_integer() || e["button"].get<int>() < 0 || e["button"].get<int>() > 2 ||
+                    !e.contains("down") || !e["down"].is_boolean()) {
+                    error = where + ": a mouse button event needs \"button\": 0..2 and \"down\"";
+                    return false;
+                }
+                ev.kind = InputEvent::Kind::MouseButton;
+                ev.code = e["button"].get<int>();
+                ev.down = e["down"].get<bool>();
+            } else {
+                ev.kind = InputEvent::Kind::MouseMove;
+            }
+        } else if (e.contains("touch")) {
+            static const char* phases[] = {"began", "moved", "ended", "canceled"};
+            if (!e["touch"].is_number_integer() || !e.contains("phase") || !e["phase"].is_string()) {
+                error = where + ": a touch event needs \"touch\": id and \"phase\"";
+                return false;
+            }
+            ev.kind = InputEvent::Kind::Touch;
+            ev.code = e["touch"].get<int>();
+            std::string ph = e["phase"].get<std::string>();
+            ev.phase = -1;
+            for (int p = 0; p < 4; ++p)
+                if (ph == phases[p]) ev.phase = p;
+            if (ev.phase < 0) { error = where + ".phase: unknown touch phase \"" + ph + "\""; return false; }
+            if (ev.phase != 3 && !(e.contains("pos") && ReadVec(e["pos"], 2, ev.vec))) {
+                error = where + ".pos: expected [x, y]";
+                return false;
+            }
+        } else if (e.contains("accel")) {
+            if (!ReadVec(e["accel"], 3, ev.vec)) { error = where + ".accel: expected [x, y, z]"; return false; }
+            ev.kind = InputEvent::Kind::Accel;
+        } else if (e.contains("gamepad")) {
+            int axis = e["gamepad"].is_string() ? AxisFromName(e["gamepad"].get<std::string>()) : -1;
+            if (axis < 0 || !e.contains("value") || !e["value"].is_number()) {
+                error = where + ": a gamepad event needs a known axis name and a \"value\"";
+                return false;
+            }
+            ev.kind = InputEvent::Kind::GamepadAxis;
+            ev.code = axis;
+            ev.value = e["value"].get<float>();
+        } else if (e.contains("gamepadButton")) {
+            int b = e["gamepadButton"].is_string() ? ButtonFromName(e["gamepadButton"].get<std::string>()) : -1;
+            if (b < 0 || !e.contains("down") || !e["down"].is_boolean()) {
+                error = where + ": a gamepad button event needs a known button name and \"down\"";
+                return false;
+            }
+            ev.kind = InputEvent::Kind::GamepadButton;
+            ev.code = b;
+            ev.down = e["down"].get<bool>();
+        } else if (e.contains("gamepadConnected") && e["gamepadConnected"].is_boolean()) {
+            ev.kind = InputEvent::Kind::GamepadConnected;
+            ev.down = e["gamepadConnected"].get<bool>();
+        } else {
+            error = where + ": unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton or gamepadConnected)";
+            return false;
+        }
+        m_Events.push_back(ev);
+    }
+    // Keep file order among equal times.
+    std::stable_sort(m_Events.begin(), m_Events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    return true;
+}
+
+void InputScript::Feed(double now) {
+    while (m_Next < m_Events.size() && m_Events[m_Next].time <= now + 1e-9) {
+        const InputEvent& e = m_Events[m_Next++];
+        engine::Vector2 pos(e.vec.x, e.vec.y);
+        switch (e.kind) {
+            case InputEvent::Kind::Key: Input::SetKey(static_cast<Key>(e.code), e.down); break;
+            case InputEvent::Kind::KeyTap:
+                // Down now and up in the same frame: the game sees a press
+                // and a release in one frame.
+                Input::SetKey(static_cast<Key>(e.code), true);
+                Input::SetKey(static_cast<Key>(e.code), false);
+                break;
+            case InputEvent::Kind::MouseMove: Input::SetMousePosition(pos); break;
+            case InputEvent::Kind::MouseButton:
+                Input::SetMousePosition(pos);
+                Input::SetMouseButton(e.code, e.down);
+                break;
+            case InputEvent::Kind::Touch:
+                if (e.phase == 0) Input::TouchBegin(e.code, pos);
+                else if (e.phase == 1) Input::TouchMove(e.code, pos);
+                else if (e.phase == 2) Input::TouchEnd(e.code, pos);
+                else Input::TouchCancel(e.code);
+                break;
+            case InputEvent::Kind::Accel: Input::SetAcceleration(e.vec); break;
+            case InputEvent::Kind::GamepadAxis:
+                Input::SetGamepadAxis(static_cast<engine::GamepadAxis>(e.code), e.value);
+                break;
+            case InputEvent::Kind::GamepadButton:
+                Input::SetGamepadButton(static_cast<engine::GamepadButton>(e.code), e.down);
+                break;
+            case InputEvent::Kind::GamepadConnected: Input::SetGamepadConnected(e.down); break;
+        }
+    }
+}
+
+} // namespace aeroduel

@@ -1,0 +1,33 @@
+#pragma once
+// Command-line options of the aeroduel executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace aeroduel {
+
+struct RunnerOptions {
+    bool headless = false;
+    bool offscreen = false;      // GL without a display (pictures on CI machines)
+    std::string scene;           // by name; empty = the first scene of the build list
+    double seconds = 10.0;       // simulated seconds (headless)
+    uint32_t seed = 1;
+    std::string inputScript;
+    std::string traceFile;
+    std::vector<std::string> traceObjects; // names of root objects to trace; empty = all roots
+    std::string screenshotFile;
+    double screenshotAt = 0.0;
+    int fps = 60;                // frames per simulated second (headless)
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool listScenes = false;
+    bool help = false;
+};
+
+// Parses argv. On failure returns nullopt and sets `error` to one line.
+std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+} // namespace aeroduel
