@@ -10,6 +10,7 @@
 #include "app/runner/InputScript.h"
 #include "app/runner/Trace.h"
 #include "engine/core/Core.h"
+#include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
 
 namespace aeroduel {
@@ -21,7 +22,10 @@ void RegisterAllTypes() {
 }
 
 void RegisterScenes(Engine& e) {
-    e.Scenes().AddToBuildList("Example", BuildExampleScene);
+    SceneManager& sm = e.Scenes();
+    // A scene from data (shows the file format) and the same built in code.
+    AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");
+    sm.AddToBuildList("ExampleCode", BuildExampleScene);
 }
 
 namespace {

@@ -14,6 +14,14 @@
 
 #include "engine/core/Object.h"
 
+// Declares the type name of a component class; place it at the top of the
+// class body. The registered name (TypeRegistry) should be the same.
+#define ENGINE_COMPONENT(Type)                              \
+public:                                                     \
+    const char* TypeName() const override { return #Type; } \
+                                                            \
+public:
+
 namespace engine {
 
 class SceneObject;

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <variant>
 
+#include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
 namespace engine {
@@ -76,12 +77,5 @@ private:
     static ComponentType& RegisterType(const std::string& name, std::type_index type,
                                        std::function<std::unique_ptr<Component>()> create);
 };
-
-// Declares the type name of a component class; place it in the class body.
-#define ENGINE_COMPONENT(Type)                                   \
-public:                                                          \
-    const char* TypeName() const override { return #Type; }      \
-                                                                 \
-public:
 
 } // namespace engine
