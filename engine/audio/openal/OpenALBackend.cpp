@@ -96,6 +96,7 @@ public:
         Buffer* buffer = BufferFor(clip);
         if (!buffer) return NO_VOICE;
         alGetError();
+        alSourceRewind(slot->source); // back to the initial state, so a held voice waits
         alSourcei(slot->source, AL_BUFFER, ALint(buffer->buffer));
         slot->applied = false;
         Apply(*slot, params);
