@@ -35,15 +35,32 @@ Json Floats(const float* v, size_t n) {
     return a;
 }
 
+const SceneObject* ObjectOf(const Transform* t) { return t->GetObject(); }
+const SceneObject* ObjectOf(const SceneObject* o) { return o; }
+
 // Object paths as the loader resolves them.
 using PathMap = std::unordered_map<const SceneObject*, std::string>;
 
+// A path segment: the name, or "Name[N]" for the N-th sibling of that name.
+template <class List>
+std::string Segment(const SceneObject* o, const List& siblings) {
+    size_t before = 0;
+    for (const auto& s : siblings) {
+        const SceneObject* so = ObjectOf(s);
+        if (so == o) break;
+        if (!so->IsDestroyed() && so->Name() == o->Name()) ++before;
+    }
+    return before == 0 ? o->Name() : o->Name() + "[" + std::to_string(before) + "]";
+}
+
 void CollectPaths(const SceneObject* o, const std::string& path, PathMap& out) {
     out.emplace(o, path);
-    for (Transform* c : o->GetTransform()->Children()) {
+    const auto& children = o->GetTransform()->Children();
+    for (Transform* c : children) {
         const SceneObject* child = c->GetObject();
         if (child->IsDestroyed()) continue;
-        CollectPaths(child, path.empty() || path == "." ? child->Name() : path + "/" + child->Name(), out);
+        std::string seg = Segment(child, children);
+        CollectPaths(child, path.empty() || path == "." ? seg : path + "/" + seg, out);
     }
 }
 
@@ -167,6 +184,54 @@ Json DumpTree(const SceneObject* o, const PathMap& paths) {
     return j;
 }
 
+// Pretty print with arrays of plain values on one line ("[1.0, 2.0, 3.0]").
+void Print(const Json& j, int indent, std::string& out) {
+    auto pad = [&](int n) { out.append(static_cast<size_t>(n) * 2, ' '); };
+    if (j.is_object()) {
+        if (j.empty()) {
+            out += "{}";
+            return;
+        }
+        out += "{\n";
+        size_t n = 0;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            pad(indent + 1);
+            out += Json(it.key()).dump() + ": ";
+            Print(*it, indent + 1, out);
+            out += ++n < j.size() ? ",\n" : "\n";
+        }
+        pad(indent);
+        out += "}";
+    } else if (j.is_array()) {
+        bool flat = true;
+        for (const Json& e : j) flat = flat && !e.is_structured();
+        if (flat) {
+            out += "[";
+            for (size_t i = 0; i < j.size(); ++i)
+                out += (i ? ", " : "") + j[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out += "]";
+            return;
+        }
+        out += "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            pad(indent + 1);
+            Print(j[i], indent + 1, out);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        pad(indent);
+        out += "]";
+    } else {
+        out += j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+}
+
+std::string Pretty(const Json& doc) {
+    std::string out;
+    Print(doc, 0, out);
+    out += "\n";
+    return out;
+}
+
 } // namespace
 
 std::string DumpObject(const SceneObject* root) {
@@ -175,19 +240,19 @@ std::string DumpObject(const SceneObject* root) {
     CollectPaths(root, ".", paths);
     Json doc = Json::object();
     doc["object"] = DumpTree(root, paths);
-    return doc.dump(2);
+    return Pretty(doc);
 }
 
 std::string DumpScene(const Scene& scene) {
     PathMap paths;
     for (const SceneObject* r : scene.RootObjects())
-        if (!r->IsDestroyed()) CollectPaths(r, r->Name(), paths);
+        if (!r->IsDestroyed()) CollectPaths(r, Segment(r, scene.RootObjects()), paths);
     Json objects = Json::array();
     for (const SceneObject* r : scene.RootObjects())
         if (!r->IsDestroyed()) objects.push_back(DumpTree(r, paths));
     Json doc = Json::object();
     doc["objects"] = std::move(objects);
-    return doc.dump(2);
+    return Pretty(doc);
 }
 
 } // namespace engine

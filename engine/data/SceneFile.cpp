@@ -43,10 +43,19 @@ bool ReadText(const std::string& file, std::string& out) {
     return true;
 }
 
+// Deeper files are refused: loading and merging walk the tree recursively.
+constexpr int MAX_DEPTH = 128;
+struct TooDeep {};
+
 bool Parse(const std::string& text, const std::string& display, Json& out, std::string& error) {
     try {
-        out = Json::parse(text);
+        out = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
+            if (depth > MAX_DEPTH) throw TooDeep{};
+            return true;
+        });
         return true;
+    } catch (const TooDeep&) {
+        error = display + ": invalid JSON: nested deeper than " + std::to_string(MAX_DEPTH) + " levels";
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         size_t at = what.find("parse error at ");
@@ -428,11 +437,29 @@ private:
         for (SceneObject* r : m_Roots) m_Scene.FinishConstruction(r);
     }
 
+    // A child by name; "Name[N]" is the N-th child called Name (written by
+    // the dump for siblings sharing a name) unless a child has that exact name.
     static SceneObject* Child(SceneObject* o, const std::string& name) {
-        for (Transform* c : o->GetTransform()->Children())
+        const auto& children = o->GetTransform()->Children();
+        for (Transform* c : children)
             if (c->GetObject()->Name() == name) return c->GetObject();
+        return Nth(children, name);
+    }
+    template <class List>
+    static SceneObject* Nth(const List& list, const std::string& name) {
+        size_t open = name.rfind('[');
+        if (open == std::string::npos || name.back() != ']' || open + 2 >= name.size()) return nullptr;
+        std::string base = name.substr(0, open), digits = name.substr(open + 1, name.size() - open - 2);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) return nullptr;
+        size_t n = std::stoul(digits);
+        for (const auto& e : list) {
+            SceneObject* obj = ObjectOf(e);
+            if (obj->Name() == base && n-- == 0) return obj;
+        }
         return nullptr;
     }
+    static SceneObject* ObjectOf(Transform* t) { return t->GetObject(); }
+    static SceneObject* ObjectOf(SceneObject* o) { return o; }
 
     SceneObject* FindByPath(const std::string& path) {
         std::vector<std::string> parts;
@@ -456,6 +483,7 @@ private:
                     o = r;
                     break;
                 }
+            if (!o) o = Nth(m_Roots, parts.front());
             i = 1;
         }
         for (; o && i < parts.size(); ++i) o = Child(o, parts[i]);

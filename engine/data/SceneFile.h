@@ -21,6 +21,8 @@
 //   {"ref": "Body/GunPoint"}  an object of the same file by path: in a scene
 //                             from its root objects, in a template from the
 //                             template root ("" or "." is the root itself).
+//                             "Name[N]" picks the N-th (from 0) of siblings
+//                             sharing a name, unless one is named exactly so.
 //                             A component-typed field takes the first
 //                             component of its type on that object.
 //   {"template": "Assets/..."} a template root (or its component).

@@ -131,6 +131,10 @@ protected:
         fs::create_directories(m_Dir);
         AssetRegistry::Clear();
         AssetRegistry::SetAssetsRoot(m_Dir.string());
+        RegisterFactories();
+    }
+
+    static void RegisterFactories() {
         AssetRegistry::RegisterAssetFactory("test:", [](const std::string& name) -> AssetPtr {
             if (name == "none") return nullptr;
             auto a = std::make_shared<TestAsset>();
@@ -257,14 +261,15 @@ TEST_F(SceneFileTest, ReferencesResolveByPathTemplateAndAsset) {
       {"name": "B", "components": [
         {"type": "Kinds", "obj": {"ref": "A/Body/GunPoint"}, "probe": {"template": "Assets/Test/Target"},
          "asset": "test:Beta"},
-        {"type": "Kinds", "obj": {"template": "Assets/Test/Target"}, "probe": {"ref": null}, "tr": {"ref": "B"}}]}
+        {"type": "Kinds", "obj": {"template": "Assets/Test/Target"}, "probe": {"ref": "A/Body[1]"}, "tr": {"ref": "B"}},
+        {"type": "Kinds", "probe": {"ref": null}}]}
     ]})";
     LogCapture cap;
     ASSERT_TRUE(LoadSceneFromString(scene, "refs.json", S()));
     EXPECT_TRUE(cap.Errors().empty()) << cap.Errors().front();
     std::vector<Kinds*> ks;
     S().Find("B")->GetComponents(ks);
-    ASSERT_EQ(ks.size(), 2u);
+    ASSERT_EQ(ks.size(), 3u);
     EXPECT_EQ(ks[0]->obj, S().Find("A/Body/GunPoint"));
     SceneObject* target = AssetRegistry::GetTemplate("Assets/Test/Target");
     ASSERT_TRUE(target);
@@ -273,8 +278,20 @@ TEST_F(SceneFileTest, ReferencesResolveByPathTemplateAndAsset) {
     EXPECT_EQ(ks[0]->probe->weight, 3);
     EXPECT_EQ(ks[0]->asset->made, "Beta");
     EXPECT_EQ(ks[1]->obj, target); // loaded once, cached
-    EXPECT_EQ(ks[1]->probe, nullptr);
+    SceneObject* secondBody = S().Find("A")->GetTransform()->GetChild(1)->GetObject();
+    EXPECT_EQ(ks[1]->probe, secondBody->GetComponent<ProbeTarget>());
+    EXPECT_EQ(ks[2]->probe, nullptr);
     EXPECT_EQ(ks[1]->tr, S().Find("B")->GetTransform());
+    // A dump names the second "Body" so that it reloads as the same one, and
+    // the template by its asset path.
+    Scene copy("Copy");
+    ASSERT_TRUE(LoadSceneFromString(DumpScene(S()), "dump.json", copy));
+    std::vector<Kinds*> kc;
+    copy.Find("B")->GetComponents(kc);
+    ASSERT_EQ(kc.size(), 3u);
+    EXPECT_EQ(kc[1]->probe, copy.Find("A")->GetTransform()->GetChild(1)->GetObject()->GetComponent<ProbeTarget>());
+    EXPECT_EQ(kc[0]->obj, copy.Find("A/Body/GunPoint"));
+    EXPECT_EQ(kc[1]->obj, target);
     // A template's own references are relative to its root.
     Write("Test/Self", R"({"object": {"name": "Root", "components": [
         {"type": "Kinds", "obj": {"ref": "."}, "tr": {"ref": "Arm/Hand"}, "probe": {"ref": ""}},
@@ -410,7 +427,7 @@ TEST_F(SceneFileTest, ExampleFilesLoadCleanly) {
 struct BadInput {
     const char* name;
     bool isTemplate;
-    const char* json;
+    std::string json;
     const char* error;
     bool loads;
 };
@@ -418,7 +435,9 @@ struct BadInput {
 TEST_F(SceneFileTest, MalformedInputGivesOneExactErrorLine) {
     Write("Test/CycleA", R"({"object": {"base": "Assets/Test/CycleB"}})");
     Write("Test/CycleB", R"({"object": {"base": "Assets/Test/CycleA"}})");
+    const std::string deep = "{\"objects\": " + std::string(200, '[') + std::string(200, ']') + "}";
     const BadInput rows[] = {
+        {"nested too deep", false, deep, "s.json: invalid JSON: nested deeper than 128 levels", false},
         {"syntax", false, "{\"objects\": [}", "s.json: invalid JSON at line 1, column 14: syntax error while parsing "
          "value - unexpected '}'; expected '[', '{', or a literal", false},
         {"root not an object", false, "[1, 2]", "s.json: the root must be a JSON object", false},
@@ -488,6 +507,26 @@ TEST_F(SceneFileTest, MalformedInputGivesOneExactErrorLine) {
     EXPECT_EQ(k->f, 0.0f);
     EXPECT_EQ(k->i, 3);
     EXPECT_EQ(k->obj, nullptr);
+}
+
+// A template cached for one engine is not handed out once that engine is gone.
+TEST_F(SceneFileTest, TemplateCacheFollowsTheCurrentEngine) {
+    Write("Test/Cached", R"({"object": {"name": "Cached", "components": [{"type": "ProbeTarget"}]}})");
+    {
+        testing_support::TestWorld other;
+        SceneObject* t = AssetRegistry::GetTemplate("Assets/Test/Cached");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->GetScene(), &other.Engine().Scenes().TemplateScene());
+    }
+    SceneObject* t = AssetRegistry::GetTemplate("Assets/Test/Cached");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->GetScene(), &m_World.Engine().Scenes().TemplateScene());
+    EXPECT_TRUE(t->GetComponent<ProbeTarget>());
+    // Templates built in code are found the same way.
+    SceneObject* coded = m_World.Engine().Scenes().TemplateScene().CreateObject("Coded");
+    AssetRegistry::RegisterTemplate("Assets/Test/Coded", coded);
+    EXPECT_EQ(AssetRegistry::GetTemplate("Assets/Test/Coded"), coded);
+    EXPECT_EQ(AssetRegistry::TemplatePathOf(coded), "Assets/Test/Coded");
 }
 
 TEST_F(SceneFileTest, MissingFileFailsWithOneLine) {
