@@ -9,7 +9,7 @@ namespace engine {
 class Object {
 public:
     Object();
-    virtual ~Object() = default;
+    virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -28,8 +28,13 @@ private:
     uint64_t m_InstanceId;
 };
 
-// The liveness test: a pointer names a live object when it is not null and
-// the object has not been destroyed.
-inline bool Alive(const Object* o) { return o != nullptr && !o->IsDestroyed(); }
+// True while `o` points at an object that exists (it may be destroyed but
+// not yet freed). Never reads through the pointer.
+bool Exists(const Object* o);
+
+// The liveness test: a pointer names a live object when it is not null,
+// the object still exists and it has not been destroyed. Safe on pointers
+// to objects of scenes that have been unloaded and freed.
+inline bool Alive(const Object* o) { return o != nullptr && Exists(o) && !o->IsDestroyed(); }
 
 } // namespace engine
