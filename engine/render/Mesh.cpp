@@ -29,9 +29,9 @@ Bounds Bounds::Transformed(const Matrix4& m) const {
 }
 
 Mesh::~Mesh() {
-    if (m_Vao) gpu::QueueDelete(gpu::Kind::VertexArray, m_Vao);
-    if (m_Vbo) gpu::QueueDelete(gpu::Kind::Buffer, m_Vbo);
-    if (m_Ibo) gpu::QueueDelete(gpu::Kind::Buffer, m_Ibo);
+    if (m_Vao) gpu::QueueDelete(gpu::Kind::VertexArray, m_Vao, m_GpuGeneration);
+    if (m_Vbo) gpu::QueueDelete(gpu::Kind::Buffer, m_Vbo, m_GpuGeneration);
+    if (m_Ibo) gpu::QueueDelete(gpu::Kind::Buffer, m_Ibo, m_GpuGeneration);
 }
 
 void Mesh::RecalculateNormals() {

@@ -81,6 +81,7 @@ private:
     uint64_t m_Version = 1;
     uint64_t m_UploadedVersion = 0;
     uint32_t m_Vao = 0, m_Vbo = 0, m_Ibo = 0;
+    uint64_t m_GpuGeneration = 0;
 };
 
 } // namespace engine

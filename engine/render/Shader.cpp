@@ -33,10 +33,9 @@ Shader::Shader(std::string name, std::vector<ShaderPass> passes) : m_Name(std::m
     m_Programs.assign(m_Passes.size(), 0);
 }
 
-Shader::~Shader() {
-    for (uint32_t p : m_Programs)
-        if (p) gpu::QueueDelete(gpu::Kind::Program, p);
-}
+// Programs belong to the renderer's program cache, which deletes them
+// with the context.
+Shader::~Shader() = default;
 
 bool Shader::IsSupported() const { return gpu::Available() && !m_Failed && !m_Passes.empty(); }
 

@@ -45,6 +45,11 @@ public:
     static std::shared_ptr<Shader> Find(const std::string& name);
     static std::shared_ptr<Shader> Register(const std::string& name, std::vector<ShaderPass> passes);
 
+    // The vertex source of the built-in full-screen pass (a_Position,
+    // a_UV -> v_UV), so image effects only write fragment shaders. Their
+    // fragment shaders read `in vec2 v_UV;` and write `out vec4 o_Color;`.
+    static const std::string& BlitVertexSource();
+
     // --- Renderer-side state ---
     void MarkFailed() { m_Failed = true; }
     bool Failed() const { return m_Failed; }

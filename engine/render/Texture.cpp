@@ -12,7 +12,7 @@ Texture::Texture(int width, int height, bool linear, bool repeat)
     : m_Width(std::max(1, width)), m_Height(std::max(1, height)), m_Linear(linear), m_Repeat(repeat) {}
 
 Texture::~Texture() {
-    if (m_GpuTexture) gpu::QueueDelete(gpu::Kind::Texture, m_GpuTexture);
+    if (m_GpuTexture) gpu::QueueDelete(gpu::Kind::Texture, m_GpuTexture, m_GpuGeneration);
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, const uint8_t* rgba, bool linearFilter, bool repeat) {
@@ -52,8 +52,8 @@ void Texture::Resize(int width, int height) {
 RenderTexture::RenderTexture(int width, int height, bool depth) : Texture(width, height, true, false), m_Depth(depth) {}
 
 RenderTexture::~RenderTexture() {
-    if (m_GpuFramebuffer) gpu::QueueDelete(gpu::Kind::Framebuffer, m_GpuFramebuffer);
-    if (m_GpuDepth) gpu::QueueDelete(gpu::Kind::Renderbuffer, m_GpuDepth);
+    if (m_GpuFramebuffer) gpu::QueueDelete(gpu::Kind::Framebuffer, m_GpuFramebuffer, m_GpuGeneration);
+    if (m_GpuDepth) gpu::QueueDelete(gpu::Kind::Renderbuffer, m_GpuDepth, m_GpuGeneration);
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, bool depth) {

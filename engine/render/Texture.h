@@ -50,6 +50,7 @@ protected:
     uint64_t m_Version = 1;
     uint64_t m_UploadedVersion = 0;
     uint32_t m_GpuTexture = 0;
+    uint64_t m_GpuGeneration = 0; // context the names belong to
     int m_GpuWidth = 0, m_GpuHeight = 0;
 };
 

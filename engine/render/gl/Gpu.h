@@ -15,10 +15,13 @@ class Mesh;
 
 namespace gpu {
 enum class Kind { Texture, Buffer, VertexArray, Framebuffer, Renderbuffer, Program };
-void QueueDelete(Kind kind, uint32_t name);
+// `generation`: the context the name was made in (older ones are dropped).
+void QueueDelete(Kind kind, uint32_t name, uint64_t generation);
 // Set by the renderer while its context is usable.
 void SetAvailable(bool available);
 bool Available();
+// Increases with every new context; GL names from an older one are void.
+uint64_t Generation();
 // Runs the queued deletions (renderer only, context current).
 void FlushDeletes();
 } // namespace gpu

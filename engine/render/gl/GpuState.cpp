@@ -16,21 +16,25 @@ struct Pending {
 std::mutex g_Mutex;
 std::vector<Pending> g_Pending;
 bool g_Available = false;
+uint64_t g_Generation = 0;
 } // namespace
 
-void QueueDelete(Kind kind, uint32_t name) {
+void QueueDelete(Kind kind, uint32_t name, uint64_t generation) {
     if (!name) return;
     std::lock_guard<std::mutex> lock(g_Mutex);
-    if (g_Available) g_Pending.push_back({kind, name});
+    if (g_Available && generation == g_Generation) g_Pending.push_back({kind, name});
 }
 
 void SetAvailable(bool available) {
     std::lock_guard<std::mutex> lock(g_Mutex);
+    if (available && !g_Available) ++g_Generation;
     g_Available = available;
     if (!available) g_Pending.clear();
 }
 
 bool Available() { return g_Available; }
+
+uint64_t Generation() { return g_Generation; }
 
 void FlushDeletes() {
     std::vector<Pending> todo;

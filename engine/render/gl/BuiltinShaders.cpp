@@ -1,0 +1,212 @@
+// The built-in shaders. GLSL bodies accepted by both "#version 330 core"
+// and "#version 300 es" (the prefix is added when compiling).
+#include <string>
+
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+namespace {
+
+const char* LIT_VS = R"(
+uniform mat4 u_Model;
+uniform mat4 u_View;
+uniform mat4 u_Proj;
+uniform mat3 u_NormalMatrix;
+in vec3 a_Position;
+in vec3 a_Normal;
+in vec4 a_Color;
+in vec2 a_UV;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec4 v_Color;
+out vec2 v_UV;
+void main() {
+    vec4 wp = u_Model * vec4(a_Position, 1.0);
+    v_WorldPos = wp.xyz;
+    v_Normal = u_NormalMatrix * a_Normal;
+    v_Color = a_Color;
+    v_UV = a_UV;
+    gl_Position = u_Proj * u_View * wp;
+}
+)";
+
+// Shared fog: u_FogParams = (mode, density, start, end); mode 0 = off.
+const char* FOG_FS = R"(
+uniform vec4 u_FogColor;
+uniform vec4 u_FogParams;
+vec3 ApplyFog(vec3 c, float dist) {
+    float f = 1.0;
+    if (u_FogParams.x > 2.5) { float d = u_FogParams.y * dist; f = exp(-d * d); }
+    else if (u_FogParams.x > 1.5) { f = exp(-u_FogParams.y * dist); }
+    else if (u_FogParams.x > 0.5) { f = clamp((u_FogParams.w - dist) / max(u_FogParams.w - u_FogParams.z, 0.001), 0.0, 1.0); }
+    return mix(u_FogColor.rgb, c, f);
+}
+)";
+
+const char* LIT_FS = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Flat;
+uniform vec3 u_CameraPos;
+uniform vec3 u_LightDir;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec2 v_UV;
+out vec4 o_Color;
+void main() {
+    vec3 toEye = u_CameraPos - v_WorldPos;
+    vec3 n;
+    if (FLAT || _Flat > 0.5) {
+        // Face normal from screen derivatives: the faceted low-poly look
+        // on shared vertices; turned to face the viewer.
+        n = normalize(cross(dFdx(v_WorldPos), dFdy(v_WorldPos)));
+        if (dot(n, toEye) < 0.0) n = -n;
+    } else {
+        n = normalize(v_Normal);
+        if (!gl_FrontFacing) n = -n;
+    }
+    vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+    float diffuse = max(dot(n, u_LightDir), 0.0);
+    vec3 ambient = u_Ambient * (0.8 + 0.2 * n.y);
+    vec3 c = albedo.rgb * (ambient + u_LightColor * diffuse);
+    o_Color = vec4(ApplyFog(c, length(toEye)), albedo.a);
+}
+)";
+
+const char* UNLIT_VS = R"(
+uniform mat4 u_Model;
+uniform mat4 u_View;
+uniform mat4 u_Proj;
+in vec3 a_Position;
+in vec4 a_Color;
+in vec2 a_UV;
+out vec4 v_Color;
+out vec2 v_UV;
+void main() {
+    v_Color = a_Color;
+    v_UV = a_UV;
+    gl_Position = u_Proj * u_View * u_Model * vec4(a_Position, 1.0);
+}
+)";
+
+const char* UNLIT_COLOR_FS = R"(
+uniform vec4 _Color;
+in vec4 v_Color;
+in vec2 v_UV;
+out vec4 o_Color;
+void main() { o_Color = _Color * v_Color; }
+)";
+
+const char* UNLIT_TEXTURE_FS = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+in vec4 v_Color;
+in vec2 v_UV;
+out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_UV) * _Color * v_Color; }
+)";
+
+// Particles and UI: colour per vertex, one texture, tint.
+const char* PARTICLE_FS = R"(
+uniform vec4 _TintColor;
+uniform sampler2D _MainTex;
+in vec4 v_Color;
+in vec2 v_UV;
+out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_UV) * v_Color * _TintColor; }
+)";
+
+const char* UI_FS = R"(
+uniform sampler2D _MainTex;
+in vec4 v_Color;
+in vec2 v_UV;
+out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_UV) * v_Color; }
+)";
+
+const char* BLIT_VS = R"(
+in vec3 a_Position;
+in vec2 a_UV;
+out vec2 v_UV;
+void main() {
+    v_UV = a_UV;
+    gl_Position = vec4(a_Position.xy, 0.0, 1.0);
+}
+)";
+
+const char* BLIT_FS = R"(
+uniform sampler2D _MainTex;
+in vec2 v_UV;
+out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_UV); }
+)";
+
+// Gradient sky with a sun disc and glow, drawn on a full-screen pass at
+// the far plane; the view ray comes from the inverse view-projection.
+const char* SKY_VS = R"(
+uniform mat4 u_InvViewProj;
+in vec3 a_Position;
+out vec3 v_Ray;
+void main() {
+    vec4 far = u_InvViewProj * vec4(a_Position.xy, 1.0, 1.0);
+    vec4 near = u_InvViewProj * vec4(a_Position.xy, -1.0, 1.0);
+    v_Ray = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(a_Position.xy, 1.0, 1.0);
+}
+)";
+
+const char* SKY_FS = R"(
+uniform vec4 u_SkyTop;
+uniform vec4 u_SkyHorizon;
+uniform vec4 u_SkyGround;
+uniform vec4 u_SunColor;
+uniform vec4 u_SunParams; // direction towards the sun (xyz), angular radius (w)
+uniform vec4 u_FogColor;
+uniform vec4 u_FogParams;
+in vec3 v_Ray;
+out vec4 o_Color;
+void main() {
+    vec3 d = normalize(v_Ray);
+    float h = d.y;
+    vec3 c;
+    if (h >= 0.0) c = mix(u_SkyHorizon.rgb, u_SkyTop.rgb, pow(clamp(h, 0.0, 1.0), 0.6));
+    else c = mix(u_SkyHorizon.rgb, u_SkyGround.rgb, clamp(-h * 6.0, 0.0, 1.0));
+    if (u_FogParams.x > 0.5) c = mix(c, u_FogColor.rgb, 0.75 * (1.0 - smoothstep(0.0, 0.22, abs(h))));
+    float cosAngle = dot(d, normalize(u_SunParams.xyz));
+    float r = u_SunParams.w;
+    float disc = smoothstep(cos(r * 1.15), cos(r), cosAngle);
+    float glow = pow(max(cosAngle, 0.0), 48.0) * 0.35;
+    c += u_SunColor.rgb * u_SunColor.a * (disc + glow);
+    o_Color = vec4(c, 1.0);
+}
+)";
+
+std::string Lit(bool flat) {
+    return std::string(flat ? "#define FLAT true\n" : "#define FLAT false\n") + FOG_FS + LIT_FS;
+}
+
+} // namespace
+
+const std::string& Shader::BlitVertexSource() {
+    static const std::string s = BLIT_VS;
+    return s;
+}
+
+void RegisterBuiltinShaders() {
+    Shader::Register("Standard", {{LIT_VS, Lit(false)}});
+    Shader::Register("Standard/Flat", {{LIT_VS, Lit(true)}});
+    Shader::Register("Terrain", {{LIT_VS, Lit(true)}});
+    Shader::Register("Unlit/Color", {{UNLIT_VS, UNLIT_COLOR_FS}});
+    Shader::Register("Unlit/Texture", {{UNLIT_VS, UNLIT_TEXTURE_FS}});
+    Shader::Register("Particles/Additive", {{UNLIT_VS, PARTICLE_FS}});
+    Shader::Register("Particles/Alpha", {{UNLIT_VS, PARTICLE_FS}});
+    Shader::Register("UI/Default", {{UNLIT_VS, UI_FS}});
+    Shader::Register("Hidden/Blit", {{BLIT_VS, BLIT_FS}});
+    Shader::Register("Skybox/Procedural", {{SKY_VS, SKY_FS}});
+}
+
+} // namespace engine
