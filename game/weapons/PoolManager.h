@@ -55,6 +55,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend struct PoolManagerTestAccess; // reaches the private registry in tests
+
     void InitializePoolManager();
     Pool* CreatePool(PoolItem* poolItem, int32_t initNum);
     void RegistPoolToPoolsDictionary(PoolItem* poolItem, Pool* gameObjectPool);
