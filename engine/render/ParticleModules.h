@@ -69,11 +69,13 @@ struct GradientColorKey {
     Color color = Color::White(); // alpha ignored
     float time = 0.0f;
     void Fields(FieldVisitor& v);
+    bool operator==(const GradientColorKey&) const = default;
 };
 struct GradientAlphaKey {
     float alpha = 1.0f;
     float time = 0.0f;
     void Fields(FieldVisitor& v);
+    bool operator==(const GradientAlphaKey&) const = default;
 };
 
 // Colour over normalised time from colour keys and alpha keys, blended

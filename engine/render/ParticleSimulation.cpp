@@ -94,9 +94,40 @@ void ParticleSimulation::Advance(float dt, const Vector3& acceleration, const Pa
     }
 }
 
-size_t ParticleSimulation::Fill(ParticleInstance* out, const Matrix4& toWorld, float sizeScale,
-                                const ParticleColorOverLifetimeModule& colorOverLifetime,
-                                const ParticleSizeOverLifetimeModule& sizeOverLifetime, ParticleSystemSortMode sort) {
+namespace {
+bool SameKeys(const std::vector<Keyframe>& a, const std::vector<Keyframe>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].time != b[i].time || a[i].value != b[i].value || a[i].inTangent != b[i].inTangent ||
+            a[i].outTangent != b[i].outTangent)
+            return false;
+    return true;
+}
+} // namespace
+
+const Color* ParticleSimulation::LifetimeTables::Colors(const ParticleColorOverLifetimeModule& m) {
+    if (!m.enabled) return nullptr;
+    if (!m_HasColors || m.color.colorKeys != m_ColorKeys || m.color.alphaKeys != m_AlphaKeys) {
+        m_ColorKeys = m.color.colorKeys;
+        m_AlphaKeys = m.color.alphaKeys;
+        for (int i = 0; i <= SIZE; ++i) m_Colors[i] = m.color.Evaluate(static_cast<float>(i) / SIZE);
+        m_HasColors = true;
+    }
+    return m_Colors;
+}
+
+const float* ParticleSimulation::LifetimeTables::Sizes(const ParticleSizeOverLifetimeModule& m) {
+    if (!m.enabled) return nullptr;
+    if (!m_HasSizes || !SameKeys(m.size.Keys(), m_SizeKeys)) {
+        m_SizeKeys = m.size.Keys();
+        for (int i = 0; i <= SIZE; ++i) m_Sizes[i] = m.size.Evaluate(static_cast<float>(i) / SIZE);
+        m_HasSizes = true;
+    }
+    return m_Sizes;
+}
+
+size_t ParticleSimulation::Fill(ParticleInstance* out, const Matrix4& toWorld, float sizeScale, const Color* colorTable,
+                                const float* sizeTable, ParticleSystemSortMode sort) {
     const size_t n = m_Count;
     const bool ordered = sort == ParticleSystemSortMode::OldestInFront || sort == ParticleSystemSortMode::YoungestInFront;
     if (ordered) {
@@ -107,21 +138,27 @@ size_t ParticleSimulation::Fill(ParticleInstance* out, const Matrix4& toWorld, f
             return oldestLast ? m_Age[a] < m_Age[b] : m_Age[a] > m_Age[b];
         });
     }
-    const bool colorOn = colorOverLifetime.enabled;
-    const bool sizeOn = sizeOverLifetime.enabled;
+    constexpr float SCALE = static_cast<float>(LifetimeTables::SIZE);
     for (size_t k = 0; k < n; ++k) {
         const size_t i = ordered ? m_Order[k] : k;
         ParticleInstance& p = out[k];
         const Vector4 w = toWorld * Vector4(m_PX[i], m_PY[i], m_PZ[i], 1.0f);
         p.position = Vector3(w);
-        const float t = m_Age[i] / m_Lifetime[i];
+        // Table position, interpolated between the two nearest entries.
+        const float x = std::clamp(m_Age[i] / m_Lifetime[i], 0.0f, 1.0f) * SCALE;
+        const int j = std::min(static_cast<int>(x), LifetimeTables::SIZE - 1);
+        const float f = x - static_cast<float>(j);
         float size = m_Size[i] * sizeScale;
-        if (sizeOn) size *= sizeOverLifetime.size.Evaluate(t);
+        if (sizeTable) size *= sizeTable[j] + (sizeTable[j + 1] - sizeTable[j]) * f;
         p.size = size;
         Color c = m_Color[i];
-        if (colorOn) {
-            const Color g = colorOverLifetime.color.Evaluate(t);
-            c = {c.r * g.r, c.g * g.g, c.b * g.b, c.a * g.a};
+        if (colorTable) {
+            const Color& a = colorTable[j];
+            const Color& b = colorTable[j + 1];
+            c.r *= a.r + (b.r - a.r) * f;
+            c.g *= a.g + (b.g - a.g) * f;
+            c.b *= a.b + (b.b - a.b) * f;
+            c.a *= a.a + (b.a - a.a) * f;
         }
         p.color = c;
         p.rotation = m_Rotation[i];

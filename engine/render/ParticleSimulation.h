@@ -39,12 +39,31 @@ public:
     // limits and moves them.
     void Advance(float dt, const Vector3& acceleration, const ParticleLimitVelocityModule& limits);
 
+    // Colour and size over normalised age, sampled into tables: the
+    // per-particle cost is one table read instead of a gradient and a curve
+    // evaluation. Rebuilt only when the module's keys change.
+    class LifetimeTables {
+    public:
+        static constexpr int SIZE = 128;
+        // Null when the module is off.
+        const Color* Colors(const ParticleColorOverLifetimeModule& m);
+        const float* Sizes(const ParticleSizeOverLifetimeModule& m);
+
+    private:
+        std::vector<GradientColorKey> m_ColorKeys;
+        std::vector<GradientAlphaKey> m_AlphaKeys;
+        std::vector<Keyframe> m_SizeKeys;
+        bool m_HasColors = false, m_HasSizes = false;
+        Color m_Colors[SIZE + 1];
+        float m_Sizes[SIZE + 1];
+    };
+
     // Writes the drawable particles: positions through `toWorld`, sizes
-    // times `sizeScale`, colours and sizes over lifetime applied, in the
-    // order `sort` asks. `out` must hold Count() entries. Returns the count.
-    size_t Fill(ParticleInstance* out, const Matrix4& toWorld, float sizeScale,
-                const ParticleColorOverLifetimeModule& colorOverLifetime,
-                const ParticleSizeOverLifetimeModule& sizeOverLifetime, ParticleSystemSortMode sort);
+    // times `sizeScale`, colours and sizes over lifetime from the tables
+    // (null: off), in the order `sort` asks. `out` must hold Count()
+    // entries. Returns the count.
+    size_t Fill(ParticleInstance* out, const Matrix4& toWorld, float sizeScale, const Color* colorTable,
+                const float* sizeTable, ParticleSystemSortMode sort);
 
     // Read access (simulation space), for tests and tools.
     Vector3 Position(size_t i) const { return {m_PX[i], m_PY[i], m_PZ[i]}; }

@@ -363,11 +363,15 @@ void ParticleSystem::Emit(int32_t count) {
     for (int32_t i = 0; i < count && m_Sim.Count() < m_Sim.Capacity(); ++i) Spawn(0.0f, 1.0f, frame);
 }
 
+size_t ParticleSystem::FillInstances() {
+    const Frame frame = CurrentFrame();
+    return m_Sim.Fill(m_Instances.data(), SimulationToWorld(frame), frame.sizeScale, m_Tables.Colors(colorOverLifetime),
+                      m_Tables.Sizes(sizeOverLifetime), renderer.sortMode);
+}
+
 size_t ParticleSystem::GetParticles(ParticleInstance* out, size_t max) {
     EnsureCapacity();
-    const Frame frame = CurrentFrame();
-    const size_t n = m_Sim.Fill(m_Instances.data(), SimulationToWorld(frame), frame.sizeScale, colorOverLifetime,
-                                sizeOverLifetime, renderer.sortMode);
+    const size_t n = FillInstances();
     const size_t written = std::min(n, max);
     std::copy(m_Instances.begin(), m_Instances.begin() + static_cast<std::ptrdiff_t>(written), out);
     return written;
@@ -376,10 +380,8 @@ size_t ParticleSystem::GetParticles(ParticleInstance* out, size_t max) {
 void ParticleSystem::SubmitBatch() {
     Renderer* r = Renderer::Instance();
     if (!r || !renderer.enabled || !renderer.material || m_Sim.Count() == 0) return;
-    const Frame frame = CurrentFrame();
     ParticleBatch batch;
-    batch.count = m_Sim.Fill(m_Instances.data(), SimulationToWorld(frame), frame.sizeScale, colorOverLifetime,
-                             sizeOverLifetime, renderer.sortMode);
+    batch.count = FillInstances();
     batch.particles = m_Instances.data();
     batch.material = renderer.material;
     batch.layer = GetObject()->Layer();

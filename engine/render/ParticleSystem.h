@@ -99,8 +99,10 @@ private:
     void Spawn(float age, float frameFraction, const Frame& frame);
     void SampleShape(Vector3& position, Vector3& direction);
     void SubmitBatch();
+    size_t FillInstances();
 
     ParticleSimulation m_Sim;
+    ParticleSimulation::LifetimeTables m_Tables;
     std::vector<ParticleInstance> m_Instances; // submitted each frame
     Rng m_Rng;
     bool m_Playing = false;
