@@ -52,6 +52,8 @@ struct State {
     Vector3 acceleration{0, 0, -1};
     Vector2 simulatedTilt{0, 0}; // degrees: x = roll to the right, y = pitch forward
 
+    uint64_t frameSerial = 0;
+
     bool padConnected = false;
     std::array<float, PAD_AXES> padAxes{};
     std::array<ButtonState, PAD_BUTTONS> padButtons{};
@@ -136,6 +138,7 @@ bool Input::GetGamepadButtonDown(GamepadButton b) { auto* p = PadState(b); retur
 bool Input::GetGamepadButtonUp(GamepadButton b) { auto* p = PadState(b); return p && p->up; }
 
 const std::vector<PointerEvent>& Input::PointerEvents() { return S().pointerEvents; }
+uint64_t Input::FrameSerial() { return S().frameSerial; }
 
 void Input::SetKey(Key key, bool down) {
     size_t i = static_cast<size_t>(key);
@@ -283,10 +286,13 @@ void Input::EndFrame() {
         t.deltaPosition = {0, 0};
     }
     s.pointerEvents.clear();
+    ++s.frameSerial;
 }
 
 void Input::Reset() {
+    uint64_t serial = S().frameSerial + 1;
     S() = State{};
+    S().frameSerial = serial;
     ms_Simulation = AccelerometerSimulation{};
 }
 

@@ -115,6 +115,8 @@ public:
     static bool GetGamepadButtonUp(GamepadButton b);
 
     static const std::vector<PointerEvent>& PointerEvents();
+    // Incremented by every EndFrame: tells consumers the event list started afresh.
+    static uint64_t FrameSerial();
 
     // --- Feeding (platform backend, input scripts, tests) ---
     static void SetKey(Key key, bool down);
