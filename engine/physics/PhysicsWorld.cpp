@@ -1,0 +1,539 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletGlue.inl"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace engine {
+
+namespace {
+PhysicsWorld* g_Instance = nullptr;
+
+template <class T>
+void SwapRemove(std::vector<T*>& v, T* item) {
+    size_t i = item->slot;
+    if (i >= v.size() || v[i] != item) return;
+    v[i] = v.back();
+    v[i]->slot = i;
+    v.pop_back();
+}
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+} // namespace
+
+// Pairs are made only between colliding entities, never between two pieces
+// of static geometry, and only when the layer matrix lets any of their
+// colliders' layers meet. This replaces Bullet's group/mask test, which
+// would drop kinematic-static and kinematic-kinematic pairs.
+struct PhysicsImpl::Filter : btOverlapFilterCallback {
+    PhysicsImpl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* e0 = static_cast<PhysicsBody*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* e1 = static_cast<PhysicsBody*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!e0 || !e1 || e0 == e1 || !e0->collides || !e1->collides) return false;
+        if (!e0->rigidbody && !e1->rigidbody) return false;
+        return impl->LayersCollide(e0, e1);
+    }
+};
+
+PhysicsImpl::PhysicsImpl() {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(ToBt(gravity));
+    // Static geometry is re-bounded by hand when it moves; only bodies
+    // need their bounds refreshed every step.
+    world->setForceUpdateAllAabbs(false);
+    filter = std::make_unique<Filter>();
+    filter->impl = this;
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    emptyShape = std::make_unique<btSphereShape>(0.01f);
+    for (uint32_t& row : layerCollides) row = 0xFFFFFFFFu;
+}
+
+PhysicsImpl::~PhysicsImpl() {
+    for (PhysicsBody* e : entities) {
+        if (e->inWorld) RemoveFromWorld(e);
+        if (e->rigidbody) {
+            e->rigidbody->m_Body = nullptr;
+            e->rigidbody->m_World = nullptr;
+        }
+        delete e->object;
+        delete e->compound;
+        delete e;
+    }
+    entities.clear();
+    for (PhysicsPart* p : parts) {
+        p->collider->m_Part = nullptr;
+        p->collider->m_World = nullptr;
+        delete p->shape;
+        delete p;
+    }
+    parts.clear();
+    for (btCollisionShape* s : deadShapes) delete s;
+    deadShapes.clear();
+}
+
+bool PhysicsImpl::LayersCollide(const PhysicsBody* a, const PhysicsBody* b) const {
+    uint32_t setB = 0;
+    for (const PhysicsPart* p : b->parts) setB |= 1u << (p->collider->GetObject()->Layer() & 31);
+    for (const PhysicsPart* p : a->parts)
+        if (layerCollides[p->collider->GetObject()->Layer() & 31] & setB) return true;
+    return false;
+}
+
+// --- registration ---------------------------------------------------------
+
+void PhysicsImpl::Detach(PhysicsPart* p) {
+    PhysicsBody* e = p->entity;
+    if (!e) return;
+    p->entity = nullptr;
+    p->childIndex = -1;
+    if (!e->rigidbody) {
+        e->parts.clear();
+        DestroyEntity(e);
+        return;
+    }
+    e->parts.erase(std::remove(e->parts.begin(), e->parts.end(), p), e->parts.end());
+    e->dirty = true;
+    topologyDirty = true;
+}
+
+// The nearest body on the collider's object or its ancestors.
+Rigidbody* PhysicsImpl::FindOwner(const Collider* c) const {
+    const PhysicsWorld* w = owner;
+    for (SceneObject* o = c->GetObject(); o; o = o->Parent()) {
+        for (const auto& comp : o->Components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            if (rb && rb->m_Body && rb->m_World == w) return rb;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsImpl::AssignPending() {
+    std::vector<PhysicsPart*> pending;
+    pending.swap(pendingParts);
+    for (PhysicsPart* p : pending) {
+        p->pending = false;
+        Detach(p);
+        Rigidbody* rb = FindOwner(p->collider);
+        p->body = rb;
+        if (p->collider->IsTrigger() || !rb) {
+            MakeSingle(p);
+        } else {
+            PhysicsBody* e = rb->m_Body;
+            p->entity = e;
+            e->parts.push_back(p);
+            e->dirty = true;
+        }
+    }
+}
+
+void PhysicsImpl::MakeSingle(PhysicsPart* p) {
+    if (!p->shape || p->scale != glm::abs(p->collider->GetTransform()->LossyScale())) BuildShape(p);
+    auto* e = new PhysicsBody();
+    e->parts.push_back(p);
+    e->tracked = p->collider->GetTransform();
+    e->collides = !p->collider->IsTrigger();
+    p->entity = e;
+    p->localPosition = Vector3(0.0f);
+    p->localRotation = Quaternion(1, 0, 0, 0);
+    p->childIndex = 0;
+    auto* obj = new btCollisionObject();
+    obj->setCollisionShape(p->shape);
+    obj->setUserPointer(e);
+    if (!e->collides) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    Vector3 pos;
+    Quaternion rot;
+    SinglePose(p, pos, rot);
+    obj->setWorldTransform(ToBt(pos, rot));
+    obj->setInterpolationWorldTransform(obj->getWorldTransform());
+    e->object = obj;
+    e->version = e->tracked->Version();
+    e->dirty = false;
+    e->slot = entities.size();
+    entities.push_back(e);
+    AddToWorld(e);
+}
+
+void PhysicsImpl::AddToWorld(PhysicsBody* e) {
+    if (e->inWorld || !e->object) return;
+    if (e->rigidbody)
+        world->addRigidBody(static_cast<btRigidBody*>(e->object));
+    else
+        world->addCollisionObject(e->object, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    e->inWorld = true;
+}
+
+void PhysicsImpl::RemoveFromWorld(PhysicsBody* e) {
+    if (!e->inWorld) return;
+    if (e->rigidbody)
+        world->removeRigidBody(static_cast<btRigidBody*>(e->object));
+    else
+        world->removeCollisionObject(e->object);
+    e->inWorld = false;
+}
+
+void PhysicsImpl::DestroyEntity(PhysicsBody* e) {
+    RemoveFromWorld(e);
+    delete e->object;
+    if (e->compound) deadShapes.push_back(e->compound);
+    SwapRemove(entities, e);
+    delete e;
+    topologyDirty = true; // flushes dead shapes at the next sync
+}
+
+void PhysicsImpl::RebuildBody(PhysicsBody* e) {
+    Rigidbody* rb = e->rigidbody;
+    Transform* t = rb->GetTransform();
+    Vector3 bodyPos = t->Position();
+    Quaternion bodyRot = t->Rotation();
+    Quaternion inv = glm::inverse(bodyRot);
+
+    auto* compound = new btCompoundShape(true, static_cast<int>(e->parts.size()));
+    for (size_t i = 0; i < e->parts.size(); ++i) {
+        PhysicsPart* p = e->parts[i];
+        if (!p->shape || p->scale != glm::abs(p->collider->GetTransform()->LossyScale())) BuildShape(p);
+        Vector3 pos;
+        Quaternion rot;
+        SinglePose(p, pos, rot);
+        p->localPosition = inv * (pos - bodyPos);
+        p->localRotation = glm::normalize(inv * rot);
+        p->childIndex = static_cast<int>(i);
+        compound->addChildShape(ToBt(p->localPosition, p->localRotation), p->shape);
+    }
+    if (e->compound) deadShapes.push_back(e->compound);
+    e->compound = compound;
+    btCollisionShape* shape = e->parts.empty() ? emptyShape.get() : compound;
+
+    bool wasInWorld = e->inWorld;
+    if (wasInWorld) RemoveFromWorld(e); // re-adding finds the new shape's pairs
+    if (!e->object) {
+        btRigidBody::btRigidBodyConstructionInfo info(rb->m_Mass, nullptr, shape);
+        auto* b = new btRigidBody(info);
+        b->setUserPointer(e);
+        b->setWorldTransform(ToBt(bodyPos, bodyRot));
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+        b->setLinearVelocity(ToBt(rb->m_Velocity));
+        b->setAngularVelocity(ToBt(rb->m_AngularVelocity));
+        b->setInterpolationLinearVelocity(ToBt(rb->m_Velocity));
+        e->object = b;
+        e->version = t->Version();
+    } else {
+        e->object->setCollisionShape(shape);
+    }
+    e->dirty = false;
+    ApplyBodySettings(e);
+    AddToWorld(e);
+}
+
+void PhysicsImpl::ApplyBodySettings(PhysicsBody* e) {
+    if (!e->object) return;
+    Rigidbody* rb = e->rigidbody;
+    auto* b = static_cast<btRigidBody*>(e->object);
+    int flags = b->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (rb->m_IsKinematic) {
+        b->setMassProps(0.0f, btVector3(0, 0, 0));
+        b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        // A kinematic body's velocity is measured from its motion from here on.
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (e->compound && e->compound->getNumChildShapes() > 0)
+            e->compound->calculateLocalInertia(rb->m_Mass, inertia);
+        else
+            emptyShape->calculateLocalInertia(rb->m_Mass, inertia);
+        b->setMassProps(rb->m_Mass, inertia);
+        b->setCollisionFlags(flags);
+    }
+    b->updateInertiaTensor();
+    b->forceActivationState(DISABLE_DEACTIVATION);
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    bool gravityOn = rb->m_UseGravity && !rb->m_IsKinematic;
+    b->setGravity(gravityOn ? ToBt(gravity) : btVector3(0, 0, 0));
+    b->setDamping(0.0f, 0.0f); // drag is applied by the world each step
+    int32_t c = rb->m_Constraints;
+    b->setLinearFactor(btVector3((c & FREEZE_POSITION_X) ? 0.0f : 1.0f, (c & FREEZE_POSITION_Y) ? 0.0f : 1.0f,
+                                 (c & FREEZE_POSITION_Z) ? 0.0f : 1.0f));
+    b->setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0.0f : 1.0f, (c & FREEZE_ROTATION_Y) ? 0.0f : 1.0f,
+                                  (c & FREEZE_ROTATION_Z) ? 0.0f : 1.0f));
+    bool collides = rb->m_DetectCollisions && !e->parts.empty();
+    if (collides != e->collides) {
+        e->collides = collides;
+        if (e->inWorld) { // pairs are filtered when made: re-add to re-filter
+            RemoveFromWorld(e);
+            AddToWorld(e);
+        }
+    }
+}
+
+// --- keeping the world in step with the scene ------------------------------
+
+void PhysicsImpl::SyncPose(PhysicsBody* e, bool applyMoves) {
+    if (!e->object) return;
+    if (e->rigidbody) {
+        Transform* t = e->tracked;
+        if (applyMoves && (e->hasMovePosition || e->hasMoveRotation)) {
+            if (e->hasMovePosition && e->hasMoveRotation)
+                t->SetPositionAndRotation(e->movePosition, e->moveRotation);
+            else if (e->hasMovePosition)
+                t->SetPosition(e->movePosition);
+            else
+                t->SetRotation(e->moveRotation);
+            e->hasMovePosition = e->hasMoveRotation = false;
+        }
+        if (t->Version() == e->version) return;
+        e->version = t->Version();
+        auto* b = static_cast<btRigidBody*>(e->object);
+        b->setWorldTransform(ToBt(t->Position(), t->Rotation()));
+        // A dynamic body moved by code is placed there (teleported); a
+        // kinematic body keeps its previous pose so the step measures its
+        // velocity from the move.
+        if (!e->rigidbody->m_IsKinematic) b->setInterpolationWorldTransform(b->getWorldTransform());
+        if (e->inWorld) world->updateSingleAabb(b);
+        return;
+    }
+    PhysicsPart* p = e->parts.empty() ? nullptr : e->parts[0];
+    if (!p) return;
+    Transform* t = e->tracked;
+    if (t->Version() == e->version) return;
+    e->version = t->Version();
+    if (p->kind != ColliderShape::Heightfield && p->scale != glm::abs(t->LossyScale())) {
+        BuildShape(p);
+        RemoveFromWorld(e);
+        e->object->setCollisionShape(p->shape);
+        AddToWorld(e);
+    }
+    Vector3 pos;
+    Quaternion rot;
+    SinglePose(p, pos, rot);
+    e->object->setWorldTransform(ToBt(pos, rot));
+    e->object->setInterpolationWorldTransform(e->object->getWorldTransform());
+    if (e->inWorld) world->updateSingleAabb(e->object);
+}
+
+void PhysicsImpl::Sync(bool applyMoves) {
+    if (topologyDirty) {
+        topologyDirty = false;
+        AssignPending();
+        for (size_t i = 0; i < entities.size(); ++i)
+            if (entities[i]->rigidbody && entities[i]->dirty) RebuildBody(entities[i]);
+        for (btCollisionShape* s : deadShapes) delete s;
+        deadShapes.clear();
+        topologyDirty = false;
+    }
+    for (PhysicsBody* e : entities) SyncPose(e, applyMoves);
+}
+
+// --- the module -------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : m_Impl(std::make_unique<PhysicsImpl>()) {
+    m_Impl->owner = this;
+    m_Previous = g_Instance;
+    g_Instance = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    m_Impl.reset();
+    if (g_Instance == this) g_Instance = m_Previous;
+}
+
+PhysicsWorld* PhysicsWorld::Instance() { return g_Instance; }
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    PhysicsImpl& m = *m_Impl;
+    m.Sync(true);
+
+    for (PhysicsBody* e : m.entities) {
+        if (!e->rigidbody || !e->object || e->rigidbody->m_IsKinematic) continue;
+        auto* b = static_cast<btRigidBody*>(e->object);
+        float lin = std::max(0.0f, 1.0f - e->rigidbody->m_Drag * dt);
+        float ang = std::max(0.0f, 1.0f - e->rigidbody->m_AngularDrag * dt);
+        if (lin != 1.0f) b->setLinearVelocity(b->getLinearVelocity() * lin);
+        if (ang != 1.0f) b->setAngularVelocity(b->getAngularVelocity() * ang);
+        e->impactVelocity = FromBt(b->getLinearVelocity());
+    }
+
+    // One step of exactly dt: no sub-stepping and no interpolation.
+    m.world->stepSimulation(dt, 0, dt);
+
+    for (PhysicsBody* e : m.entities) {
+        if (!e->rigidbody || !e->object) continue;
+        if (e->rigidbody->m_IsKinematic) { // measured by the step from its motion
+            e->impactVelocity = FromBt(static_cast<btRigidBody*>(e->object)->getLinearVelocity());
+            continue;
+        }
+        const btTransform& tr = e->object->getWorldTransform();
+        e->tracked->SetPositionAndRotation(FromBt(tr.getOrigin()), glm::normalize(FromBt(tr.getRotation())));
+        e->version = e->tracked->Version();
+    }
+
+    std::vector<PendingReport> reports;
+    m.CollectContacts(reports);
+    for (const PendingReport& r : reports) PhysicsImpl::Deliver(r);
+}
+
+void PhysicsWorld::SyncTransforms() { m_Impl->Sync(false); }
+
+Vector3 PhysicsWorld::Gravity() const { return m_Impl->gravity; }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) {
+        Log::Error("Physics gravity must be finite");
+        return;
+    }
+    m_Impl->gravity = g;
+    m_Impl->world->setGravity(ToBt(g));
+    for (PhysicsBody* e : m_Impl->entities)
+        if (e->rigidbody) m_Impl->ApplyBodySettings(e);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        Log::Error("IgnoreLayerCollision: layers must be 0..31, got {0} and {1}", a, b);
+        return;
+    }
+    uint32_t* rows = m_Impl->layerCollides;
+    if (ignore) {
+        rows[a] &= ~(1u << b);
+        rows[b] &= ~(1u << a);
+    } else {
+        rows[a] |= 1u << b;
+        rows[b] |= 1u << a;
+    }
+    // Existing pairs were filtered with the old matrix: re-add everything.
+    for (PhysicsBody* e : m_Impl->entities) {
+        if (!e->inWorld) continue;
+        m_Impl->RemoveFromWorld(e);
+        m_Impl->AddToWorld(e);
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (!ValidLayer(a) || !ValidLayer(b)) return false;
+    return (m_Impl->layerCollides[a] & (1u << b)) == 0;
+}
+
+size_t PhysicsWorld::BodyCount() const {
+    size_t n = 0;
+    for (PhysicsBody* e : m_Impl->entities) n += e->rigidbody ? 1 : 0;
+    return n;
+}
+
+size_t PhysicsWorld::ColliderCount() const { return m_Impl->parts.size(); }
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (!c || c->m_Part) return;
+    auto* p = new PhysicsPart();
+    p->collider = c;
+    p->id = m_Impl->nextPartId++;
+    p->kind = c->Shape();
+    p->slot = m_Impl->parts.size();
+    m_Impl->parts.push_back(p);
+    c->m_Part = p;
+    c->m_World = this;
+    p->pending = true;
+    m_Impl->pendingParts.push_back(p);
+    m_Impl->topologyDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    if (!c || !c->m_Part) return;
+    PhysicsImpl& m = *m_Impl;
+    PhysicsPart* p = c->m_Part;
+    if (p->pending) m.pendingParts.erase(std::remove(m.pendingParts.begin(), m.pendingParts.end(), p), m.pendingParts.end());
+    m.Detach(p);
+    if (p->shape) m.deadShapes.push_back(p->shape);
+    SwapRemove(m.parts, p);
+    delete p;
+    c->m_Part = nullptr;
+    c->m_World = nullptr;
+    m.topologyDirty = true;
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+    if (!c || !c->m_Part) return;
+    PhysicsImpl& m = *m_Impl;
+    PhysicsPart* p = c->m_Part;
+    // The old shape may point at data the collider just replaced: drop the
+    // entity now and rebuild the part at the next sync.
+    m.Detach(p);
+    if (p->shape) m.deadShapes.push_back(p->shape);
+    p->shape = nullptr;
+    if (!p->pending) {
+        p->pending = true;
+        m.pendingParts.push_back(p);
+    }
+    m.topologyDirty = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (!rb || rb->m_Body) return;
+    PhysicsImpl& m = *m_Impl;
+    auto* e = new PhysicsBody();
+    e->rigidbody = rb;
+    e->tracked = rb->GetTransform();
+    e->slot = m.entities.size();
+    m.entities.push_back(e);
+    rb->m_Body = e;
+    rb->m_World = this;
+    m.topologyDirty = true;
+    // Colliders below the body now belong to it (unless a nearer body claims them).
+    std::vector<Collider*> cs;
+    rb->GetObject()->GetComponentsInChildren<Collider>(cs, true);
+    for (Collider* c : cs) {
+        PhysicsPart* p = c->m_Part;
+        if (!p || c->m_World != this || p->pending) continue;
+        m.Detach(p);
+        p->pending = true;
+        m.pendingParts.push_back(p);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    if (!rb || !rb->m_Body) return;
+    PhysicsImpl& m = *m_Impl;
+    PhysicsBody* e = rb->m_Body;
+    if (e->object) {
+        auto* b = static_cast<btRigidBody*>(e->object);
+        rb->m_Velocity = FromBt(b->getLinearVelocity());
+        rb->m_AngularVelocity = FromBt(b->getAngularVelocity());
+    }
+    // Its colliders, and triggers that reported it as their body, look for
+    // a new owner at the next sync.
+    for (PhysicsPart* p : m.parts) {
+        if (p->body != rb && p->entity != e) continue;
+        if (p->entity == e) {
+            p->entity = nullptr;
+            p->childIndex = -1;
+        } else {
+            m.Detach(p);
+        }
+        p->body = nullptr;
+        if (!p->pending) {
+            p->pending = true;
+            m.pendingParts.push_back(p);
+        }
+    }
+    e->parts.clear();
+    m.DestroyEntity(e);
+    rb->m_Body = nullptr;
+    rb->m_World = nullptr;
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
+    if (!rb || !rb->m_Body) return;
+    m_Impl->ApplyBodySettings(rb->m_Body);
+}
+
+} // namespace engine
