@@ -144,6 +144,11 @@ void Animator::Bind() {
             bs.length = bs.clip->Length();
             bs.loop = bs.clip->loop;
             bs.events = bs.clip->SortedEvents();
+            for (const AnimationEvent& e : bs.events)
+                if (e.time < 0.0f || e.time > bs.length)
+                    Log::Warning("Animator on '{0}': event '{1}' of clip '{2}' at {3} s lies outside the clip "
+                                 "(0 to {4} s) and never fires",
+                                 Name(), e.functionName, bs.clip->name, e.time, bs.length);
             for (size_t c = 0; c < bs.clip->curves.size(); ++c) {
                 const AnimationCurveBinding& b = bs.clip->curves[c];
                 auto key = std::make_pair(b.path, b.property);
@@ -189,7 +194,7 @@ int Animator::Param(const std::string& name, AnimatorParameterType wanted, const
                 (wanted == AnimatorParameterType::Trigger && actual == AnimatorParameterType::Bool &&
                  std::string_view(op) == "ResetTrigger");
     if (!fits) {
-        Log::Warning("{0}: parameter '{1}' is a {2}, not a {3}.", op, name, KindName(actual), KindName(wanted));
+        Log::Warning("{0}: parameter '{1}' is of type {2}, not {3}.", op, name, KindName(actual), KindName(wanted));
         return -1;
     }
     return it->second;

@@ -295,10 +295,8 @@ void ParticleSystem::EmitSegment(double segStart, double segEnd, double frameOff
 }
 
 void ParticleSystem::EmitStep(float dt, const Frame& frame) {
-    if (!m_Playing || !m_Emitting || !emission.enabled) {
-        if (m_Playing && m_Emitting) m_Time = std::fmod(m_Time + dt, std::max(main.duration, MIN_DURATION));
-        return;
-    }
+    if (!m_Playing || !m_Emitting) return;
+    // With emission off the cycle still runs, so a non-looping system still finishes.
     double frameOffset = 0.0;
     double remaining = dt;
     if (m_DelayLeft > 0.0f) {
@@ -314,7 +312,7 @@ void ParticleSystem::EmitStep(float dt, const Frame& frame) {
     for (int guard = 0; remaining > 0.0 && guard < MAX_SEGMENTS_PER_STEP; ++guard) {
         const double segStart = m_Time;
         const double segEnd = std::min(m_Time + remaining, duration);
-        EmitSegment(segStart, segEnd, frameOffset, dt, frame);
+        if (emission.enabled) EmitSegment(segStart, segEnd, frameOffset, dt, frame);
         remaining -= segEnd - segStart;
         frameOffset += segEnd - segStart;
         m_Time = segEnd;
@@ -327,7 +325,7 @@ void ParticleSystem::EmitStep(float dt, const Frame& frame) {
         }
     }
     const float perMetre = emission.rateOverDistance.Evaluate(m_Rng);
-    if (perMetre > 0.0f && m_HasPreviousPosition) {
+    if (emission.enabled && perMetre > 0.0f && m_HasPreviousPosition) {
         const float distance = glm::length(frame.position - m_PreviousPosition);
         m_DistanceAccumulator += perMetre * distance;
         const long n = std::min(static_cast<long>(std::floor(m_DistanceAccumulator)), static_cast<long>(m_Sim.Capacity()));

@@ -205,7 +205,7 @@ TEST(AnimatorTest, UnknownParametersWarnLikeTheEditorAndChangeNothing) {
     EXPECT_EQ(cap.Warnings(), (std::vector<std::string>(3, "Parameter 'Nope' does not exist.")));
     cap.Clear();
     aw.animator->SetInteger("flash", 1); // wrong kind
-    EXPECT_EQ(cap.Warnings(), (std::vector<std::string>{"SetInteger: parameter 'flash' is a Bool, not a Int."}));
+    EXPECT_EQ(cap.Warnings(), (std::vector<std::string>{"SetInteger: parameter 'flash' is of type Bool, not Int."}));
     EXPECT_FALSE(aw.animator->GetBool("flash"));
 }
 
@@ -367,4 +367,22 @@ TEST(AnimatorTest, DeactivationRestartsFromDefaultsUnlessStateIsKept) {
         EXPECT_EQ(aw.State(), keep ? "On" : "Off");
         EXPECT_EQ(aw.animator->GetBool("on"), keep);
     }
+}
+
+TEST(AnimatorTest, ExitTimeInsideALoopFiresOnlyWhenALoopPassesIt) {
+    auto idle = Clip("Idle", 1.0f, true);
+    auto controller = AnimatorController::Builder()
+                          .Bool("leave")
+                          .State("Idle", idle)
+                          .State("Out")
+                          .Transition("Idle", "Out", {AnimatorCondition::IsTrue("leave")},
+                                      {.hasExitTime = true, .exitTime = 0.5f})
+                          .Build();
+    AnimWorld aw(controller);
+    aw.Seconds(0.7f);
+    aw.animator->SetBool("leave", true); // past this loop's half: waits for the next one
+    aw.Seconds(0.7f);
+    EXPECT_EQ(aw.State(), "Idle");
+    aw.Seconds(0.14f); // 1.54 s: the second loop's half has passed
+    EXPECT_EQ(aw.State(), "Out");
 }

@@ -6,6 +6,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/RegisterParticles.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -325,4 +326,20 @@ TEST(ParticleSystemTest, PlayStopAndIsAliveReachChildren) {
     pw.ps->Play(false); // resumes only the parent
     EXPECT_TRUE(pw.ps->isPlaying());
     EXPECT_TRUE(cps->isPaused());
+}
+
+TEST(ParticleSystemTest, NonLoopingCycleEndsWithEmissionOffAndBatchesReachAHeadlessRenderer) {
+    ParticleWorld pw;
+    pw.w.Engine().AddModule(std::make_unique<Renderer>(false));
+    ASSERT_NE(Renderer::Instance(), nullptr);
+    pw.ps->renderer.material = std::make_shared<Material>("Particles/Alpha");
+    pw.ps->main.loop = false;
+    pw.ps->main.duration = 0.5f;
+    pw.ps->Emit(5);
+    pw.Seconds(0.3f); // submitted every frame; the headless renderer drops them
+    pw.ps->emission.enabled = false;
+    pw.Seconds(1.0f);
+    EXPECT_FALSE(pw.ps->isEmitting());
+    EXPECT_EQ(pw.ps->particleCount(), 0);
+    EXPECT_FALSE(pw.ps->isPlaying());
 }
