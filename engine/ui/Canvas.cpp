@@ -34,6 +34,8 @@ void Canvas::Unregister() { std::erase(Registry(), this); }
 
 void Canvas::OnEnable() {
     if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+    // Elements report true world positions from the start, not only after the first frame.
+    if (IsRootCanvas()) LayoutRoot();
 }
 void Canvas::OnDisable() { Unregister(); }
 void Canvas::OnDestroy() { Unregister(); }
