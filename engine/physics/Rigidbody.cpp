@@ -16,6 +16,12 @@ namespace {
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 btRigidBody* Native(PhysicsBody* e) { return e && e->object ? static_cast<btRigidBody*>(e->object) : nullptr; }
+
+// Frozen axes also hold velocities set directly (Bullet's factors apply to
+// forces and contacts only).
+Vector3 Unfrozen(const Vector3& v, int32_t c, int32_t fx, int32_t fy, int32_t fz) {
+    return Vector3((c & fx) ? 0.0f : v.x, (c & fy) ? 0.0f : v.y, (c & fz) ? 0.0f : v.z);
+}
 } // namespace
 
 void Rigidbody::SetMass(float mass) {
@@ -63,6 +69,10 @@ void Rigidbody::SetDetectCollisions(bool on) {
 void Rigidbody::SetConstraints(int32_t flags) {
     m_Constraints = flags & FREEZE_ALL;
     if (m_World) m_World->BodySettingsChanged(this);
+    if (!m_IsKinematic) {
+        SetVelocity(Velocity());
+        SetAngularVelocity(AngularVelocity());
+    }
 }
 
 Vector3 Rigidbody::Velocity() const {
@@ -76,10 +86,10 @@ void Rigidbody::SetVelocity(const Vector3& v) {
         return;
     }
     if (m_IsKinematic) return; // a kinematic body moves only as code moves it
-    m_Velocity = v;
+    m_Velocity = Unfrozen(v, m_Constraints, FREEZE_POSITION_X, FREEZE_POSITION_Y, FREEZE_POSITION_Z);
     if (btRigidBody* b = Native(m_Body)) {
-        b->setLinearVelocity(ToBt(v));
-        b->setInterpolationLinearVelocity(ToBt(v));
+        b->setLinearVelocity(ToBt(m_Velocity));
+        b->setInterpolationLinearVelocity(ToBt(m_Velocity));
     }
 }
 
@@ -94,8 +104,8 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
         return;
     }
     if (m_IsKinematic) return;
-    m_AngularVelocity = w;
-    if (btRigidBody* b = Native(m_Body)) b->setAngularVelocity(ToBt(w));
+    m_AngularVelocity = Unfrozen(w, m_Constraints, FREEZE_ROTATION_X, FREEZE_ROTATION_Y, FREEZE_ROTATION_Z);
+    if (btRigidBody* b = Native(m_Body)) b->setAngularVelocity(ToBt(m_AngularVelocity));
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
@@ -168,7 +178,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
         b->applyTorqueImpulse(ToBt(torque));
         break;
     case ForceMode::VelocityChange:
-        b->setAngularVelocity(b->getAngularVelocity() + ToBt(torque));
+        SetAngularVelocity(AngularVelocity() + torque);
         break;
     }
 }
