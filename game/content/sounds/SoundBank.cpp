@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetRegistry.h"
 #include "game/content/sounds/SynthClips.h"
@@ -115,6 +116,9 @@ bool SoundBank::IsLoop(const std::string& name) {
 double SoundBank::GenerateAll() { return EnsureGenerated(); }
 
 void SoundBank::RegisterAssets() {
+    // The mix's output groups, so scene files can name them.
+    for (const char* group : {"Master", "Music", "SFX", "UI"})
+        engine::AssetRegistry::Register(std::string("AudioMixer/") + group, engine::AudioMixerGroup::Find(group));
     engine::AssetRegistry::RegisterAssetFactory("sound:", [](const std::string& name) -> engine::AssetPtr {
         if (!FindRecipe(name)) return nullptr; // the registry reports the missing asset
         return Get(name);

@@ -33,7 +33,8 @@ public:
     // took (0 when it had already run).
     static double GenerateAll();
 
-    // Lets the asset registry serve the clips as "sound:<Name>". Idempotent.
+    // Lets the asset registry serve the clips as "sound:<Name>", and the
+    // built-in mixer groups as "AudioMixer/<Name>". Idempotent.
     static void RegisterAssets();
 
     // Makes a fresh clip, outside the shared set (tests and tools).

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetRegistry.h"
 #include "game/content/sounds/SoundBank.h"
@@ -246,6 +247,7 @@ TEST(SoundBank, ServedByTheAssetRegistry) {
     SoundBank::RegisterAssets();
     auto clip = engine::AssetRegistry::Get<engine::AudioClip>("sound:GunBurst");
     EXPECT_EQ(clip, SoundBank::Get("GunBurst"));
+    EXPECT_EQ(engine::AssetRegistry::Get<engine::AudioMixerGroup>("AudioMixer/SFX"), engine::AudioMixerGroup::Find("SFX"));
     engine::LogCapture cap;
     EXPECT_FALSE(engine::AssetRegistry::Get<engine::AudioClip>("sound:Kazoo"));
     EXPECT_FALSE(SoundBank::Get("Kazoo"));
