@@ -5,6 +5,9 @@
 // pushes each voice's gain, pitch and pan to the backend (after the late
 // step, so positions are final). Add one to the engine:
 //     engine.AddModule(AudioModule::Create(headless));
+// On machines without a sound card, set ALSOFT_DRIVERS=null before the
+// first Create(false) to run OpenAL Soft on its silent driver, or pass
+// preferNull. Game code, tests included, behaves the same on either.
 
 #include <memory>
 #include <string>
