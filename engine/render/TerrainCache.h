@@ -18,6 +18,17 @@ struct TerrainRenderer::Tile {
     float lodError[MAX_LODS] = {};        // metres of height error at each level
 };
 
+// The coarsest level whose height error covers at most `tau` pixels at
+// `distance` (`pixelsPerMetreAtOne`: pixels one metre covers one metre
+// away; orthographic cameras pass their fixed scale and distance 1), never
+// finer than `minLod`.
+inline int ChooseTerrainLod(const float* lodError, int lodCount, int minLod, float distance, float pixelsPerMetreAtOne,
+                            float tau) {
+    for (int l = lodCount - 1; l > minLod; --l)
+        if (lodError[l] * pixelsPerMetreAtOne / (distance > 1.0f ? distance : 1.0f) <= tau) return l;
+    return minLod < lodCount ? minLod : lodCount - 1;
+}
+
 struct TerrainRenderer::Cache {
     const TerrainData* data = nullptr;
     uint64_t dataVersion = 0;

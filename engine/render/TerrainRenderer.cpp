@@ -128,6 +128,7 @@ const std::shared_ptr<Mesh>& TerrainRenderer::Cache::TileMesh(Tile& tile, int lo
             m->positions.push_back(p);
             m->normals.push_back(nrm);
             m->colors.push_back(d.ColorAt(h, 1.0f - nrm.y));
+            m->uv.push_back({0, 0});
         }
     auto idx = [n](int i, int j) { return uint32_t(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j)
@@ -148,6 +149,7 @@ const std::shared_ptr<Mesh>& TerrainRenderer::Cache::TileMesh(Tile& tile, int lo
         m->positions.push_back(m->positions[v] - Vector3(0, drop, 0));
         m->normals.push_back(m->normals[v]);
         m->colors.push_back(m->colors[v]);
+        m->uv.push_back({0, 1}); // marks the skirt for the shader
     }
     for (size_t k = 0; k < ring.size(); ++k) {
         uint32_t a = ring[k], b = ring[(k + 1) % ring.size()];

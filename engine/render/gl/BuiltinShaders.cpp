@@ -60,7 +60,8 @@ out vec4 o_Color;
 void main() {
     vec3 toEye = u_CameraPos - v_WorldPos;
     vec3 n;
-    if (FLAT || _Flat > 0.5) {
+    // Terrain skirts (uv.y > 0) keep the surface normal so seams stay invisible.
+    if ((FLAT || _Flat > 0.5) && !(TERRAIN && v_UV.y > 0.0001)) {
         // Face normal from screen derivatives: the faceted low-poly look
         // on shared vertices; turned to face the viewer.
         n = normalize(cross(dFdx(v_WorldPos), dFdy(v_WorldPos)));
@@ -185,8 +186,9 @@ void main() {
 }
 )";
 
-std::string Lit(bool flat) {
-    return std::string(flat ? "#define FLAT true\n" : "#define FLAT false\n") + FOG_FS + LIT_FS;
+std::string Lit(bool flat, bool terrain = false) {
+    return std::string(flat ? "#define FLAT true\n" : "#define FLAT false\n") +
+           (terrain ? "#define TERRAIN true\n" : "#define TERRAIN false\n") + FOG_FS + LIT_FS;
 }
 
 } // namespace
@@ -199,7 +201,7 @@ const std::string& Shader::BlitVertexSource() {
 void RegisterBuiltinShaders() {
     Shader::Register("Standard", {{LIT_VS, Lit(false)}});
     Shader::Register("Standard/Flat", {{LIT_VS, Lit(true)}});
-    Shader::Register("Terrain", {{LIT_VS, Lit(true)}});
+    Shader::Register("Terrain", {{LIT_VS, Lit(true, true)}});
     Shader::Register("Unlit/Color", {{UNLIT_VS, UNLIT_COLOR_FS}});
     Shader::Register("Unlit/Texture", {{UNLIT_VS, UNLIT_TEXTURE_FS}});
     Shader::Register("Particles/Additive", {{UNLIT_VS, PARTICLE_FS}});

@@ -311,15 +311,8 @@ void GLPipeline::CollectTerrain(Camera& camera, TerrainRenderer& terrain, const 
         Bounds wb = tile.localBounds.Transformed(*model);
         float d = DistanceToBox(eye, wb);
         if (d > limit || !BoxVisible(m_Planes, wb)) continue;
-        int lod = minLod;
-        for (int l = cache.lodCount - 1; l > minLod; --l) {
-            float pixels = camera.orthographic ? tile.lodError[l] * orthoPixelsPerMetre
-                                               : tile.lodError[l] * pixelsPerRadian / std::max(d, 1.0f);
-            if (pixels <= tau) {
-                lod = l;
-                break;
-            }
-        }
+        int lod = camera.orthographic ? ChooseTerrainLod(tile.lodError, cache.lodCount, minLod, 1.0f, orthoPixelsPerMetre, tau)
+                                      : ChooseTerrainLod(tile.lodError, cache.lodCount, minLod, d, pixelsPerRadian, tau);
         Mesh* mesh = cache.TileMesh(tile, lod).get();
         ++m_Stats->terrainTiles;
         m_Items.push_back({mesh, mat, prog, model, mesh->GetSubMesh(0), mat->GetRenderQueue(), d});
