@@ -61,7 +61,6 @@ struct PhysicsBody {
     btCompoundShape* compound = nullptr;
     std::vector<PhysicsPart*> parts;  // compound order for bodies
     Transform* tracked = nullptr;     // the transform whose pose the entity follows
-    uint64_t version = UINT64_MAX;
     bool dirty = true;                // compound needs a rebuild
     bool inWorld = false;
     bool collides = true;             // takes part in contact pairs
@@ -105,6 +104,13 @@ struct PhysicsImpl {
 
     std::vector<PhysicsPart*> parts;
     std::vector<PhysicsBody*> entities;
+    // Beside `entities` (same slots), packed so that the per-query check
+    // for moved transforms touches little memory.
+    struct Watch {
+        const Transform* transform;
+        uint64_t version;
+    };
+    std::vector<Watch> watch;
     std::vector<PhysicsPart*> pendingParts;
     std::vector<btCollisionShape*> deadShapes;
     std::unique_ptr<btCollisionShape> emptyShape; // for bodies without solid colliders
@@ -123,6 +129,8 @@ struct PhysicsImpl {
     void AddToWorld(PhysicsBody* e);
     void RemoveFromWorld(PhysicsBody* e);
     void DestroyEntity(PhysicsBody* e);
+    void AddEntity(PhysicsBody* e);
+    uint64_t& Version(const PhysicsBody* e) { return watch[e->slot].version; }
     void SyncPose(PhysicsBody* e, bool applyMoves);
     void ApplyBodySettings(PhysicsBody* e);
     bool LayersCollide(const PhysicsBody* a, const PhysicsBody* b) const;

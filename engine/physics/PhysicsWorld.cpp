@@ -158,10 +158,9 @@ void PhysicsImpl::MakeSingle(PhysicsPart* p) {
     obj->setWorldTransform(ToBt(pos, rot));
     obj->setInterpolationWorldTransform(obj->getWorldTransform());
     e->object = obj;
-    e->version = e->tracked->Version();
     e->dirty = false;
-    e->slot = entities.size();
-    entities.push_back(e);
+    AddEntity(e);
+    Version(e) = e->tracked->Version();
     AddToWorld(e);
 }
 
@@ -187,9 +186,20 @@ void PhysicsImpl::DestroyEntity(PhysicsBody* e) {
     RemoveFromWorld(e);
     delete e->object;
     if (e->compound) deadShapes.push_back(e->compound);
-    SwapRemove(entities, e);
+    size_t i = e->slot;
+    entities[i] = entities.back();
+    entities[i]->slot = i;
+    entities.pop_back();
+    watch[i] = watch.back();
+    watch.pop_back();
     delete e;
     topologyDirty = true; // flushes dead shapes at the next sync
+}
+
+void PhysicsImpl::AddEntity(PhysicsBody* e) {
+    e->slot = entities.size();
+    entities.push_back(e);
+    watch.push_back({e->tracked, UINT64_MAX});
 }
 
 void PhysicsImpl::RebuildBody(PhysicsBody* e) {
@@ -227,7 +237,7 @@ void PhysicsImpl::RebuildBody(PhysicsBody* e) {
         b->setAngularVelocity(ToBt(rb->m_AngularVelocity));
         b->setInterpolationLinearVelocity(ToBt(rb->m_Velocity));
         e->object = b;
-        e->version = t->Version();
+        Version(e) = t->Version();
     } else {
         e->object->setCollisionShape(shape);
     }
@@ -291,22 +301,23 @@ void PhysicsImpl::SyncPose(PhysicsBody* e, bool applyMoves) {
                 t->SetRotation(e->moveRotation);
             e->hasMovePosition = e->hasMoveRotation = false;
         }
-        if (t->Version() == e->version) return;
-        e->version = t->Version();
+        if (t->Version() == Version(e)) return;
+        Version(e) = t->Version();
         auto* b = static_cast<btRigidBody*>(e->object);
         b->setWorldTransform(ToBt(t->Position(), t->Rotation()));
         // A dynamic body moved by code is placed there (teleported); a
         // kinematic body keeps its previous pose so the step measures its
         // velocity from the move.
         if (!e->rigidbody->m_IsKinematic) b->setInterpolationWorldTransform(b->getWorldTransform());
-        if (e->inWorld) world->updateSingleAabb(b);
+        // Before a step Bullet re-bounds every (always active) body itself.
+        if (e->inWorld && !applyMoves) world->updateSingleAabb(b);
         return;
     }
     PhysicsPart* p = e->parts.empty() ? nullptr : e->parts[0];
     if (!p) return;
     Transform* t = e->tracked;
-    if (t->Version() == e->version) return;
-    e->version = t->Version();
+    if (t->Version() == Version(e)) return;
+    Version(e) = t->Version();
     if (p->kind != ColliderShape::Heightfield && p->scale != glm::abs(t->LossyScale())) {
         BuildShape(p);
         RemoveFromWorld(e);
@@ -331,7 +342,12 @@ void PhysicsImpl::Sync(bool applyMoves) {
         deadShapes.clear();
         topologyDirty = false;
     }
-    for (PhysicsBody* e : entities) SyncPose(e, applyMoves);
+    if (applyMoves) {
+        for (PhysicsBody* e : entities) SyncPose(e, true);
+        return;
+    }
+    for (size_t i = 0; i < watch.size(); ++i)
+        if (watch[i].transform->Version() != watch[i].version) SyncPose(entities[i], false);
 }
 
 // --- the module -------------------------------------------------------------
@@ -375,7 +391,7 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         const btTransform& tr = e->object->getWorldTransform();
         e->tracked->SetPositionAndRotation(FromBt(tr.getOrigin()), glm::normalize(FromBt(tr.getRotation())));
-        e->version = e->tracked->Version();
+        m.Version(e) = e->tracked->Version();
     }
 
     std::vector<PendingReport> reports;
@@ -483,8 +499,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     auto* e = new PhysicsBody();
     e->rigidbody = rb;
     e->tracked = rb->GetTransform();
-    e->slot = m.entities.size();
-    m.entities.push_back(e);
+    m.AddEntity(e);
     rb->m_Body = e;
     rb->m_World = this;
     m.topologyDirty = true;
