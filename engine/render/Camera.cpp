@@ -45,7 +45,7 @@ Camera* Camera::Main() {
 
 void Camera::AllCameras(std::vector<Camera*>& out) {
     render_detail::CollectComponents(out);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    render_detail::StableSortSmall(out, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 int Camera::TargetWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/SceneQuery.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Gpu.h"
@@ -76,7 +77,7 @@ void Renderer::Render() {
         im.gl->BeginFrame(m_Stats);
     }
     auto& ui = im.submissions.cameraUI;
-    std::stable_sort(ui.begin(), ui.end(), [](auto& a, auto& b) { return a.sortOrder < b.sortOrder; });
+    render_detail::StableSortSmall(ui, [](const auto& a, const auto& b) { return a.sortOrder < b.sortOrder; });
 
     Camera::AllCameras(im.cameras);
     for (Camera* cam : im.cameras) {
@@ -121,7 +122,7 @@ void Renderer::Render() {
 
     if (im.gl) {
         auto& ov = im.submissions.overlay;
-        std::stable_sort(ov.begin(), ov.end(), [](auto& a, auto& b) { return a.sortOrder < b.sortOrder; });
+        render_detail::StableSortSmall(ov, [](const auto& a, const auto& b) { return a.sortOrder < b.sortOrder; });
         im.gl->DrawOverlay(ov, Screen::Width(), Screen::Height());
         im.gl->EndFrame();
     }
