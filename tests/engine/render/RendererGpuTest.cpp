@@ -179,3 +179,24 @@ TEST(RendererGpu, RenderTextureTargetShownThroughOverlayAndWorldUIByOrthoCamera)
     EXPECT_LT(mid.g, 10);
     EXPECT_LT(mid.r, 10);
 }
+
+TEST(RendererGpu, CameraUIIsDrawnInItsCameraViewportOnly) {
+    REQUIRE_GPU();
+    RegisterRenderTypes();
+    testing_support::TestWorld w;
+    Renderer* r = w.Engine().AddModule(std::make_unique<Renderer>(true));
+    Camera* left = MakeCamera(w);
+    left->rect = {0, 0, 0.5f, 1};
+    Camera* right = MakeCamera(w);
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->depth = 1;
+    DrawList2D hud;
+    hud.AddQuad({10, 10}, {50, 50}, Color::Green(), {0, 0}, {1, 1}, nullptr);
+    r->SubmitCameraUI(&hud, right, glm::translate(Matrix4(1.0f), Vector3(20, 0, 0)), 0);
+    w.Step(1);
+    auto px = Capture(r);
+    // Camera pixel space: (30..70, 10..50) of the right half -> screen x 350..390.
+    EXPECT_GT(At(px, 640, 370, 359 - 30).g, 200);
+    EXPECT_LT(At(px, 640, 50, 359 - 30).g, 10); // not in the left camera
+    EXPECT_LT(At(px, 640, 335, 359 - 30).g, 10);
+}
