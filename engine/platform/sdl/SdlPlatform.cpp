@@ -41,8 +41,10 @@ public:
         if (!offscreen && o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (offscreen) flags |= SDL_WINDOW_HIDDEN;
         int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
-        // Desktop GL 3.3 core first, then GLES 3.0.
-        for (int attempt = 0; attempt < 2 && !m_Context; ++attempt) {
+        // Desktop GL 3.3 core first, then GLES 3.0. AERODUEL_FORCE_GLES=1
+        // starts with GLES, to check the shaders the web build will use.
+        const char* forceEs = std::getenv("AERODUEL_FORCE_GLES");
+        for (int attempt = forceEs && *forceEs == '1' ? 1 : 0; attempt < 2 && !m_Context; ++attempt) {
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                                 attempt == 0 ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
