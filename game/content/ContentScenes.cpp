@@ -1,0 +1,125 @@
+#include "game/content/ContentScenes.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "game/content/aircraft/AircraftModel.h"
+#include "game/content/aircraft/JetDesign.h"
+
+namespace content {
+
+namespace {
+constexpr float CELL = 25.0f;
+constexpr int COLUMNS = 8;
+} // namespace
+
+bool BuildGalleryScene(engine::Scene& scene) {
+    engine::RenderSettings::ApplySunnyLook();
+    engine::RenderSettings::fog = false;
+    engine::RenderSettings::ambientLight = {0.50f, 0.53f, 0.58f, 1};
+
+    // Rows: the player aircraft, then each country's library in order.
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> player;
+    for (const auto& d : AllDesigns())
+        if (d.player) player.push_back(d.name);
+    rows.push_back(player);
+    for (Country c : {Country::USA, Country::Russia, Country::Europe}) {
+        auto names = AITypeNames(c);
+        for (size_t i = 0; i < names.size(); i += COLUMNS)
+            rows.emplace_back(names.begin() + long(i), names.begin() + long(std::min(names.size(), i + COLUMNS)));
+    }
+
+    engine::SceneObject* gallery = scene.CreateObject("Gallery");
+    float depth = float(rows.size()) * CELL;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        float z = depth * 0.5f - (float(r) + 0.5f) * CELL;
+        const auto& row = rows[r];
+        for (size_t c = 0; c < row.size(); ++c) {
+            float x = (float(c) - float(row.size() - 1) * 0.5f) * CELL;
+            engine::SceneObject* m = BuildAircraft(scene, row[c], gallery);
+            if (!m) continue;
+            m->GetTransform()->SetLocalPosition({x, 0.0f, z});
+        }
+    }
+
+    // A pale floor so silhouettes read.
+    auto floorMesh = engine::Mesh::CreatePlane(COLUMNS * CELL + 40.0f, depth + 40.0f, 1, {0.42f, 0.46f, 0.50f, 1});
+    auto floorMat = std::make_shared<engine::Material>("Standard");
+    engine::SceneObject* floor = scene.CreateObject("Floor");
+    floor->GetTransform()->SetLocalPosition({0.0f, -4.0f, 0.0f});
+    auto* fr = floor->AddComponent<engine::MeshRenderer>();
+    fr->mesh = floorMesh;
+    fr->SetMaterial(floorMat);
+    fr->castShadows = false;
+
+    engine::SceneObject* sun = scene.CreateObject("Sun");
+    sun->GetTransform()->SetLocalRotation(engine::Euler(55.0f, 150.0f, 0.0f));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->intensity = 1.1f;
+
+    engine::SceneObject* camObj = scene.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    // Fits the grid for pictures from 4:3 to 16:9.
+    cam->orthographicSize = std::max(depth * 0.5f * 0.80f + 4.0f, (COLUMNS * CELL * 0.5f + 4.0f) / (4.0f / 3.0f));
+    cam->nearClipPlane = 1.0f;
+    cam->farClipPlane = 2000.0f;
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0.55f, 0.60f, 0.66f, 1};
+    // From behind and high up, noses pointing up the picture, so wings,
+    // fins and canopies all show.
+    engine::Quaternion look = engine::Euler(52.0f, 0.0f, 0.0f);
+    camObj->GetTransform()->SetLocalRotation(look);
+    camObj->GetTransform()->SetLocalPosition(-(look * engine::Vector3(0, 0, 1)) * 600.0f);
+    return true;
+}
+
+bool BuildCloseUpScene(engine::Scene& scene, const std::string& type, bool fromBehindBelow) {
+    engine::RenderSettings::ApplySunnyLook();
+    engine::RenderSettings::fog = false;
+    engine::SceneObject* m = BuildAircraft(scene, type);
+    if (!m) return false;
+    auto plan = GetModelPlan(type);
+    engine::SceneObject* sun = scene.CreateObject("Sun");
+    sun->GetTransform()->SetLocalRotation(engine::Euler(50.0f, 150.0f, 0.0f));
+    sun->AddComponent<engine::Light>()->intensity = 1.1f;
+    engine::SceneObject* camObj = scene.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->fieldOfView = 30.0f;
+    cam->nearClipPlane = 0.5f;
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0.55f, 0.60f, 0.66f, 1};
+    float dist = std::max(plan->length, plan->span) * 1.75f;
+    engine::Quaternion look = fromBehindBelow ? engine::Euler(-22.0f, 35.0f, 0.0f) : engine::Euler(28.0f, 215.0f, 0.0f);
+    camObj->GetTransform()->SetLocalRotation(look);
+    camObj->GetTransform()->SetLocalPosition(-(look * engine::Vector3(0, 0, 1)) * dist);
+    return true;
+}
+
+void RegisterContentScenes(engine::SceneManager& scenes) {
+    scenes.AddToBuildList("Gallery", [](engine::Scene& s) { return BuildGalleryScene(s); });
+    struct Entry {
+        const char* name;
+        AreaKind area;
+        WeatherKind weather;
+    };
+    for (Entry e : {Entry{"AlpsSunny", AreaKind::Alps, WeatherKind::Sunny},
+                    Entry{"AlpsRainy", AreaKind::Alps, WeatherKind::Rainy},
+                    Entry{"DesertSunny", AreaKind::Desert, WeatherKind::Sunny},
+                    Entry{"DesertRainy", AreaKind::Desert, WeatherKind::Rainy}}) {
+        scenes.AddToBuildList(e.name, [e](engine::Scene& s) { return BuildAreaPreviewScene(s, e.area, e.weather); });
+    }
+}
+
+} // namespace content

@@ -1,0 +1,57 @@
+// Pictures of the gallery and the areas: each must not be blank; with
+// $AERODUEL_SHOTS_DIR set they are written there for people to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Image.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/RenderSettings.h"
+#include "game/content/ContentScenes.h"
+#include "tests/game/content/ContentPictures.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+void Save(const std::string& name, int w, int h, const std::vector<uint8_t>& px) {
+    std::string dir = content_test::ShotsDir();
+    if (!dir.empty()) EXPECT_TRUE(engine::WritePng(dir + "/" + name, w, h, px));
+}
+
+} // namespace
+
+TEST(ContentPictures, GalleryShowsEveryModel) {
+    if (!content_test::HasGpu()) GTEST_SKIP() << "no offscreen GL context; gallery picture skipped";
+    engine::RegisterRenderTypes();
+    testing_support::TestWorld w("Gallery");
+    ASSERT_TRUE(content::BuildGalleryScene(w.Scene()));
+    std::vector<uint8_t> px;
+    const int W = 2000, H = 1500;
+    ASSERT_TRUE(content_test::RenderMainCamera(w.Scene(), W, H, px));
+    EXPECT_GT(content_test::DistinctColours(px), 200u);
+    Save("gallery.png", W, H, px);
+    engine::RenderSettings::Reset();
+}
+
+// Close three-quarter views of single models, to check their details.
+TEST(ContentPictures, CloseUpsOfChosenModels) {
+    if (!content_test::HasGpu()) GTEST_SKIP() << "no offscreen GL context; close-up pictures skipped";
+    engine::RegisterRenderTypes();
+    const char* env = std::getenv("AERODUEL_CLOSEUPS");
+    std::string list = env ? env : "F18,F22,F35";
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t comma = list.find(',', start);
+        std::string type = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        start = comma == std::string::npos ? list.size() : comma + 1;
+        for (bool rear : {false, true}) {
+            testing_support::TestWorld w("CloseUp");
+            ASSERT_TRUE(content::BuildCloseUpScene(w.Scene(), type, rear));
+            std::vector<uint8_t> px;
+            ASSERT_TRUE(content_test::RenderMainCamera(w.Scene(), 960, 640, px));
+            EXPECT_GT(content_test::DistinctColours(px), 30u) << type;
+            Save("closeup_" + type + (rear ? "_rear" : "_front") + ".png", 960, 640, px);
+        }
+    }
+    engine::RenderSettings::Reset();
+}
