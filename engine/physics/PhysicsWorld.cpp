@@ -27,6 +27,12 @@ void SwapRemove(std::vector<T*>& v, T* item) {
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 } // namespace
 
+// Scene data may carry a mass the setter would refuse; a body never gets
+// Bullet's "mass 0 = static" meaning by accident.
+static float SafeMass(const Rigidbody* rb) {
+    return std::isfinite(rb->Mass()) && rb->Mass() > 0.0f ? rb->Mass() : 1.0f;
+}
+
 // Pairs are made only between colliding entities, never between two pieces
 // of static geometry, and only when the layer matrix lets any of their
 // colliders' layers meet. This replaces Bullet's group/mask test, which
@@ -228,7 +234,7 @@ void PhysicsImpl::RebuildBody(PhysicsBody* e) {
     bool wasInWorld = e->inWorld;
     if (wasInWorld) RemoveFromWorld(e); // re-adding finds the new shape's pairs
     if (!e->object) {
-        btRigidBody::btRigidBodyConstructionInfo info(rb->m_Mass, nullptr, shape);
+        btRigidBody::btRigidBodyConstructionInfo info(SafeMass(rb), nullptr, shape);
         auto* b = new btRigidBody(info);
         b->setUserPointer(e);
         b->setWorldTransform(ToBt(bodyPos, bodyRot));
@@ -259,10 +265,10 @@ void PhysicsImpl::ApplyBodySettings(PhysicsBody* e) {
     } else {
         btVector3 inertia(0, 0, 0);
         if (e->compound && e->compound->getNumChildShapes() > 0)
-            e->compound->calculateLocalInertia(rb->m_Mass, inertia);
+            e->compound->calculateLocalInertia(SafeMass(rb), inertia);
         else
-            emptyShape->calculateLocalInertia(rb->m_Mass, inertia);
-        b->setMassProps(rb->m_Mass, inertia);
+            emptyShape->calculateLocalInertia(SafeMass(rb), inertia);
+        b->setMassProps(SafeMass(rb), inertia);
         b->setCollisionFlags(flags);
     }
     b->updateInertiaTensor();

@@ -255,6 +255,13 @@ TEST_F(RaycastTest, QueriesSeeObjectsMovedByCodeBeforeTheNextStep) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object, plane);
     EXPECT_NEAR(hit.distance, 29.0f, 1e-4f);
+    // A static collider moved through its parent.
+    SceneObject* carrier = w.Create("Carrier");
+    rock->GetTransform()->SetParent(carrier->GetTransform());
+    carrier->GetTransform()->SetPosition({-50, 0, 15});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object, rock);
+    carrier->GetTransform()->SetPosition({0, 0, 0});
     // Collider size changes apply at once too.
     plane->GetComponent<BoxCollider>()->SetSize({2, 2, 10});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
@@ -283,6 +290,60 @@ TEST_F(RaycastTest, ChildColliderHitNamesTheBodyObject) {
     ASSERT_TRUE(Physics::Raycast({6, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object, wing);
     EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+TEST_F(RaycastTest, TriggerOnABodyIsFoundAsThatBodyAndNeverPushes) {
+    SceneObject* missile = w.Create("Missile");
+    missile->GetTransform()->SetPosition({0, 0, 10});
+    Rigidbody* rb = MakeBody(missile, false, false);
+    SceneObject* fuse = w.Create("Fuse", missile);
+    auto* sensor = fuse->AddComponent<SphereCollider>();
+    sensor->SetRadius(3.0f);
+    sensor->SetIsTrigger(true);
+    SceneObject* rock = Box("Rock", {0, 0, 12}, {1, 1, 1}); // inside the trigger
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, ALL_LAYERS, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider, sensor);
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.object, missile);
+    w.Run(0.5f);
+    EXPECT_NEAR(glm::length(rb->Velocity()), 0.0f, 1e-5f) << "a trigger must not push its body off the rock";
+    // The trigger follows its body.
+    rock->SetActive(false);
+    missile->GetTransform()->SetPosition({0, 0, 50});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, ALL_LAYERS, QueryTriggerInteraction::Collide));
+    EXPECT_NEAR(hit.distance, 47.0f, 1e-3f);
+}
+
+TEST_F(RaycastTest, CopiesOfAnObjectKeepTheirColliderSettings) {
+    SceneObject* original = Box("Crate", {0, 0, 10}, {2, 4, 6});
+    original->GetComponent<BoxCollider>()->SetCenter({0, 1, 0});
+    auto* cap = original->AddComponent<CapsuleCollider>();
+    cap->SetDirection(0);
+    cap->SetHeight(9.0f);
+    cap->SetIsTrigger(true);
+    auto* rb = original->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetMass(7.0f);
+    SceneObject* copy = w.Scene().Instantiate(original, {100, 0, 10}, Quaternion(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    auto* box = copy->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Size(), Vector3(2, 4, 6));
+    EXPECT_EQ(box->Center(), Vector3(0, 1, 0));
+    auto* capCopy = copy->GetComponent<CapsuleCollider>();
+    ASSERT_NE(capCopy, nullptr);
+    EXPECT_EQ(capCopy->Direction(), 0);
+    EXPECT_TRUE(capCopy->IsTrigger());
+    EXPECT_EQ(capCopy->Height(), 9.0f);
+    auto* rbCopy = copy->GetComponent<Rigidbody>();
+    ASSERT_NE(rbCopy, nullptr);
+    EXPECT_TRUE(rbCopy->IsKinematic());
+    EXPECT_EQ(rbCopy->Mass(), 7.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({100, 2.5f, 0}, {0, 0, 1}, hit, 100.0f, ALL_LAYERS, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.object, copy);
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
 }
 
 TEST(PhysicsWithoutWorld, QueriesMissAndComponentsStillWork) {
