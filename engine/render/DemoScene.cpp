@@ -57,7 +57,7 @@ DemoSceneObjects BuildDemoScene(Scene& scene, const DemoSceneOptions& o) {
 
     out.jet = scene.CreateObject("Jet");
     auto* mr = out.jet->AddComponent<MeshRenderer>();
-    mr->mesh = CreateJetMesh({0.62f, 0.66f, 0.70f, 1}, {0.35f, 0.40f, 0.46f, 1});
+    mr->mesh = CreateJetMesh({0.50f, 0.54f, 0.58f, 1}, {0.30f, 0.34f, 0.40f, 1});
     mr->SetMaterial(std::make_shared<Material>("Standard"));
     float ground = terrain->SampleHeight({0, 0, 0});
     out.jet->GetTransform()->SetPosition({0, ground + 260.0f, 0});
@@ -70,7 +70,7 @@ DemoSceneObjects BuildDemoScene(Scene& scene, const DemoSceneOptions& o) {
     cam->nearClipPlane = 0.5f;
     cam->farClipPlane = 12000.0f;
     Vector3 jetPos = out.jet->GetTransform()->Position();
-    out.camera->GetTransform()->SetPosition(jetPos + Vector3(-14.0f, 5.0f, -30.0f));
+    out.camera->GetTransform()->SetPosition(jetPos + Vector3(-24.0f, 7.0f, -16.0f));
     out.camera->GetTransform()->LookAt(jetPos + Vector3(0, -4.0f, 0));
     return out;
 }
