@@ -8,9 +8,17 @@
 
 #include "app/runner/Example.h"
 #include "app/runner/InputScript.h"
+#include "app/runner/Setup.h"
 #include "app/runner/Trace.h"
 #include "engine/core/Core.h"
+#include "engine/anim/RegisterAnim.h"
+#include "engine/audio/RegisterAudio.h"
 #include "engine/data/SceneFile.h"
+#include "engine/physics/RegisterPhysics.h"
+#include "engine/render/RegisterParticles.h"
+#include "engine/render/RegisterRender.h"
+#include "game/content/sounds/SoundBank.h"
+#include "game/weapons/RegisterWeapons.h"
 #include "engine/input/Input.h"
 
 namespace aeroduel {
@@ -18,7 +26,16 @@ namespace aeroduel {
 using namespace engine;
 
 void RegisterAllTypes() {
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
+    RegisterRenderTypes();
+    RegisterParticleTypes();
+    RegisterAnimTypes();
+    RegisterWeaponTypes();
     RegisterExampleTypes();
+    // Sounds are made on first use in simulated runs; the desktop game makes
+    // them all at start so that the first shot does not stall a frame.
+    content::SoundBank::RegisterAssets();
 }
 
 void RegisterScenes(Engine& e) {
@@ -30,14 +47,10 @@ void RegisterScenes(Engine& e) {
 
 namespace {
 
-std::unique_ptr<Engine> CreateEngine(const RunnerOptions&) {
-    auto e = std::make_unique<Engine>();
-    e->AddModule(std::make_unique<InputModule>());
-    return e;
-}
-
-int RunHeadless(const RunnerOptions& o, Engine& e, const std::string& sceneName, std::ostream& out,
-                std::ostream& err) {
+// Simulated time: fixed frames, optional input script, trace and screenshot.
+int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sceneName, std::ostream& out,
+                 std::ostream& err) {
+    Engine& e = *session.engine;
     InputScript script;
     if (!o.inputScript.empty()) {
         std::string error;
@@ -62,10 +75,16 @@ int RunHeadless(const RunnerOptions& o, Engine& e, const std::string& sceneName,
     const float dt = 1.0f / static_cast<float>(o.fps);
     const long frames = std::lround(o.seconds * o.fps);
     long frame = 0;
+    bool shotTaken = o.screenshotFile.empty();
     for (; frame < frames && !e.QuitRequested(); ++frame) {
         script.Feed(static_cast<double>(frame) / o.fps);
         e.Frame(dt);
         trace.WriteFrame(e.Scenes().ActiveScene(), Time::FrameCount(), Time::GameTime());
+        if (!shotTaken && Time::GameTime() + 1e-6 >= o.screenshotAt) {
+            shotTaken = true;
+            if (!session.platform->SaveScreenshot(o.screenshotFile))
+                err << "aeroduel: the screenshot could not be written to " << o.screenshotFile << "\n";
+        }
     }
     double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
@@ -81,6 +100,31 @@ int RunHeadless(const RunnerOptions& o, Engine& e, const std::string& sceneName,
     return 0;
 }
 
+// The desktop loop: real time, platform events, F12 writes a screenshot.
+int RunDesktop(const RunnerOptions& o, Session& session, const std::string& sceneName) {
+    Engine& e = *session.engine;
+    Platform& p = *session.platform;
+    content::SoundBank::GenerateAll();
+    e.Scenes().LoadScene(sceneName);
+    double last = p.Time();
+    int shot = 0;
+    while (!e.QuitRequested()) {
+        if (!p.PumpEvents()) break;
+        double now = p.Time();
+        float dt = static_cast<float>(now - last);
+        last = now;
+        e.Frame(dt);
+        if (Input::GetKeyDown(Key::F12)) {
+            std::string file = "aeroduel-" + std::to_string(++shot) + ".png";
+            if (p.SaveScreenshot(file)) Log::Info("Screenshot written to {0}", file);
+        }
+        if (Input::GetKeyDown(Key::F11)) p.ToggleFullscreen();
+        p.SwapBuffers();
+    }
+    (void)o;
+    return 0;
+}
+
 } // namespace
 
 int Run(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
@@ -91,7 +135,9 @@ int Run(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     RegisterAllTypes();
     Random::InitState(o.seed);
     Input::Reset();
-    std::unique_ptr<Engine> e = CreateEngine(o);
+    Session session = CreateSession(o, err);
+    if (!session.engine) return 2;
+    std::unique_ptr<Engine>& e = session.engine;
     RegisterScenes(*e);
     SceneManager& sm = e->Scenes();
     if (o.listScenes) {
@@ -105,11 +151,8 @@ int Run(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
         err << "\n";
         return 2;
     }
-    if (!o.headless) {
-        err << "aeroduel: the desktop window is not available in this build; use --headless\n";
-        return 2;
-    }
-    return RunHeadless(o, *e, sceneName, out, err);
+    if (o.headless || o.offscreen) return RunSimulated(o, session, sceneName, out, err);
+    return RunDesktop(o, session, sceneName);
 }
 
 int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

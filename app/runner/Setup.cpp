@@ -1,0 +1,42 @@
+#include "app/runner/Setup.h"
+
+#include <ostream>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+
+namespace aeroduel {
+
+using namespace engine;
+
+Session CreateSession(const RunnerOptions& o, std::ostream& err) {
+    Session s;
+    PlatformOptions po;
+    po.width = o.width;
+    po.height = o.height;
+    po.fullscreen = o.fullscreen;
+    PlatformKind kind = o.headless ? PlatformKind::Headless : o.offscreen ? PlatformKind::Offscreen : PlatformKind::Desktop;
+    s.platform = CreatePlatform(kind, po);
+    if (!s.platform && kind == PlatformKind::Offscreen) {
+        Log::Warning("No offscreen GL context could be made; running without graphics");
+        s.platform = CreatePlatform(PlatformKind::Headless, po);
+    }
+    if (!s.platform) {
+        err << "aeroduel: the game window could not be opened (see the log above); "
+               "use --headless or --offscreen on machines without a display\n";
+        return s;
+    }
+    s.engine = std::make_unique<Engine>();
+    Engine& e = *s.engine;
+    e.AddModule(std::make_unique<InputModule>());
+    e.AddModule(std::make_unique<PhysicsWorld>());
+    // Headless and offscreen runs are for tests and pictures: no sound device.
+    e.AddModule(AudioModule::Create(/*preferNull=*/kind != PlatformKind::Desktop));
+    e.AddModule(std::make_unique<Renderer>(s.platform->HasGraphics()));
+    return s;
+}
+
+} // namespace aeroduel
