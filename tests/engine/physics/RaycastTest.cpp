@@ -192,8 +192,9 @@ TEST_F(RaycastTest, HeightfieldHitsAgreeWithSampleHeight) {
         Vector3 dir = glm::normalize(Vector3(ua(rng), -1.0f, ua(rng)));
         Vector3 origin = Vector3(x, 0, z) - dir * 400.0f;
         if (!hf->Contains(x, z)) continue;
-        if (Physics::Raycast(origin, dir, hit, 1000.0f) && hf->Contains(hit.point.x, hit.point.z))
+        if (Physics::Raycast(origin, dir, hit, 1000.0f) && hf->Contains(hit.point.x, hit.point.z)) {
             EXPECT_NEAR(hit.point.y, hf->SampleHeight(hit.point.x, hit.point.z), 5e-3f);
+        }
     }
     // Outside the grid: nothing.
     EXPECT_FALSE(Physics::Raycast({-400, 500, 0}, {0, -1, 0}, 1000.0f));
