@@ -137,37 +137,43 @@ void Canvas::UpdateCanvas(bool buildDrawList) {
         m_DrawList.Clear();
         m_CurrentClip = -1;
     }
-    Walk(GetTransform(), Matrix4(1.0f), 1.0f, true, -1, buildDrawList);
+    Walk(GetTransform(), Rect{}, Matrix4(1.0f), 1.0f, true, -1, buildDrawList);
     if (buildDrawList && m_CurrentClip >= 0) m_DrawList.PopClip();
 }
 
-void Canvas::Walk(Transform* t, const Matrix4& toRoot, float alpha, bool blocks, int clip, bool draw) {
+void Canvas::Walk(Transform* t, const Rect& parentRect, const Matrix4& toRoot, float alpha, bool blocks, int clip,
+                  bool draw) {
     SceneObject* o = t->GetObject();
     if (!o->ActiveInHierarchy()) return;
     RectTransform* rt = o->GetComponent<RectTransform>();
     Matrix4 m = toRoot;
     if (t != GetTransform()) {
-        if (rt) rt->Refresh();
+        if (rt) rt->RefreshWith(parentRect);
         m = toRoot * ui::LocalMatrix(*t);
     }
-    if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled()) {
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    // Objects without a rect transform are walked the slow way (rare in a UI).
+    const CanvasGroup* group = rt ? rt->CachedParts().group : o->GetComponent<CanvasGroup>();
+    const RectMask2D* mask = rt ? rt->CachedParts().mask : nullptr;
+    if (group && group->Enabled()) {
+        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+        blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
     }
-    for (const auto& c : o->Components()) {
-        Graphic* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->Enabled()) continue;
-        Item item{graphic, m, alpha, blocks, clip};
-        m_Items.push_back(item);
-        if (draw) Emit(item);
+    if (rt) {
+        for (Graphic* graphic : rt->CachedParts().graphics) {
+            if (!graphic->Enabled()) continue;
+            Item item{graphic, m, alpha, blocks, clip};
+            m_Items.push_back(item);
+            if (draw) Emit(item);
+        }
     }
-    if (const RectMask2D* mask = o->GetComponent<RectMask2D>(); mask && mask->Enabled() && rt) {
-        Rect box = ui::TransformedBounds(m, rt->GetRect());
+    Rect myRect = rt ? rt->CurrentRect() : Rect{};
+    if (mask && mask->Enabled()) {
+        Rect box = ui::TransformedBounds(m, myRect);
         if (clip >= 0) box = ui::Intersect(box, m_Clips[static_cast<size_t>(clip)]);
         m_Clips.push_back(box);
         clip = static_cast<int>(m_Clips.size()) - 1;
     }
-    for (Transform* child : t->Children()) Walk(child, m, alpha, blocks, clip, draw);
+    for (Transform* child : t->Children()) Walk(child, myRect, m, alpha, blocks, clip, draw);
 }
 
 void Canvas::Emit(const Item& item) {

@@ -85,7 +85,7 @@ protected:
 
 private:
     void LayoutRoot();
-    void Walk(Transform* t, const Matrix4& toRoot, float alpha, bool blocks, int clip, bool draw);
+    void Walk(Transform* t, const Rect& parentRect, const Matrix4& toRoot, float alpha, bool blocks, int clip, bool draw);
     void Emit(const Item& item);
     void Unregister();
 

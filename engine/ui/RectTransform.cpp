@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 
@@ -30,10 +33,38 @@ void RectTransform::Write(const Rect& parent) {
 }
 
 void RectTransform::Refresh() {
+    if (!GetTransform() || m_Refreshing) return;
+    RefreshWith(ParentRect());
+}
+
+Rect RectTransform::CurrentRect() const {
+    Vector2 size = SizeFor(m_ParentRect);
+    return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+}
+
+const RectTransform::Parts& RectTransform::CachedParts() {
+    SceneObject* o = GetObject();
+    const auto& comps = o->Components();
+    const Component* last = comps.empty() ? nullptr : comps.back().get();
+    if (comps.size() != m_PartsCount || last != m_PartsLast) {
+        m_PartsCount = comps.size();
+        m_PartsLast = last;
+        m_Parts.graphics.clear();
+        m_Parts.group = nullptr;
+        m_Parts.mask = nullptr;
+        for (const auto& c : comps) {
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) m_Parts.graphics.push_back(g);
+            else if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && !m_Parts.group) m_Parts.group = cg;
+            else if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && !m_Parts.mask) m_Parts.mask = m;
+        }
+    }
+    return m_Parts;
+}
+
+void RectTransform::RefreshWith(const Rect& parent) {
     Transform* t = GetTransform();
     if (!t || m_Refreshing) return;
     m_Refreshing = true;
-    Rect parent = ParentRect();
     Vector2 oldSize = m_Synced ? SizeFor(m_ParentRect) : Vector2(NAN, NAN);
     Vector2 lp(t->LocalPosition());
     if (!m_Synced) {

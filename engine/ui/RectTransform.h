@@ -6,12 +6,19 @@
 // the object's Transform local position; the Transform's rotation and scale
 // still apply, and moving the Transform directly moves the element.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
+
+class Graphic;
+class CanvasGroup;
+class RectMask2D;
 
 class RectTransform : public Component {
     ENGINE_COMPONENT(RectTransform)
@@ -51,6 +58,19 @@ class RectTransform : public Component {
     // was moved or re-parented from outside, follows a resized parent.
     // Queries call it; the canvas calls it each frame.
     void Refresh();
+    // Refresh for a caller that already knows the parent's rect (the canvas walk).
+    void RefreshWith(const Rect& parentRect);
+    // The rect as of the last refresh.
+    Rect CurrentRect() const;
+
+    // The parts of this object the canvas walk looks at, looked up again only
+    // when the object's components change.
+    struct Parts {
+        std::vector<Graphic*> graphics;
+        CanvasGroup* group = nullptr;
+        RectMask2D* mask = nullptr;
+    };
+    const Parts& CachedParts();
 
     void Fields(FieldVisitor& v) override;
 
@@ -76,6 +96,9 @@ private:
     const Transform* m_CachedParent = nullptr;
     Rect m_ParentRect;               // the parent rect the layout was last written for
     bool m_Refreshing = false;
+    Parts m_Parts;
+    size_t m_PartsCount = SIZE_MAX;
+    const Component* m_PartsLast = nullptr;
 };
 
 } // namespace engine
