@@ -58,7 +58,9 @@ void Fill(Collision& c, const PhysicsPart* self, const PhysicsPart* other, std::
 } // namespace
 
 void PhysicsImpl::CollectContacts(std::vector<PendingReport>& out) {
-    std::vector<PairContacts> pairs;
+    // Scratch kept between steps so that a steady step allocates nothing.
+    static thread_local std::vector<PairContacts> pairs;
+    pairs.clear();
     int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -97,8 +99,8 @@ void PhysicsImpl::CollectContacts(std::vector<PendingReport>& out) {
     // Deterministic order; merge the same pair found in several manifolds.
     std::stable_sort(pairs.begin(), pairs.end(), [](const PairContacts& x, const PairContacts& y) { return x.key < y.key; });
 
-    std::vector<uint64_t> now;
-    now.reserve(pairs.size());
+    static thread_local std::vector<uint64_t> now;
+    now.clear();
     for (size_t i = 0; i < pairs.size();) {
         PairContacts& pc = pairs[i];
         size_t j = i + 1;

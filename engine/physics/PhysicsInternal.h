@@ -118,6 +118,7 @@ struct PhysicsImpl {
     uint64_t nextPartId = 1;
 
     std::vector<uint64_t> touching;   // sorted pair keys touching after the last step
+    std::vector<PendingReport> reports; // reused between steps
 
     // --- bookkeeping (PhysicsWorld.cpp) ---
     void Sync(bool applyMoves);

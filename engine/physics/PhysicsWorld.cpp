@@ -343,9 +343,15 @@ void PhysicsWorld::FixedStep(float dt) {
         m.Version(e) = e->tracked->Version();
     }
 
+    // Handlers run with the reports moved out, so that anything they do to
+    // the world cannot disturb the list being delivered.
     std::vector<PendingReport> reports;
+    reports.swap(m.reports);
+    reports.clear();
     m.CollectContacts(reports);
     for (const PendingReport& r : reports) PhysicsImpl::Deliver(r);
+    reports.clear();
+    if (m.reports.empty()) m.reports.swap(reports); // keep the capacity
 }
 
 void PhysicsWorld::SyncTransforms() { m_Impl->Sync(false); }
