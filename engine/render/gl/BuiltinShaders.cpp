@@ -52,6 +52,9 @@ uniform vec3 u_CameraPos;
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
+uniform mat4 u_ShadowMatrix;
+uniform highp sampler2DShadow u_ShadowMap;
+uniform vec4 u_ShadowParams; // strength, bias, texel size, unused
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec4 v_Color;
@@ -72,6 +75,22 @@ void main() {
     }
     vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
     float diffuse = max(dot(n, u_LightDir), 0.0);
+    if (u_ShadowParams.x > 0.0 && diffuse > 0.0) {
+        // Directional shadow map, 4 taps, faded out at the map's edge.
+        vec4 sp = u_ShadowMatrix * vec4(v_WorldPos, 1.0);
+        vec3 p = sp.xyz / sp.w;
+        vec2 edge = min(p.xy, 1.0 - p.xy);
+        if (edge.x > 0.0 && edge.y > 0.0 && p.z < 1.0) {
+            float t = u_ShadowParams.z;
+            float z = p.z - u_ShadowParams.y;
+            float lit = 0.25 * (texture(u_ShadowMap, vec3(p.xy + vec2(-t, -t), z)) +
+                                texture(u_ShadowMap, vec3(p.xy + vec2(t, -t), z)) +
+                                texture(u_ShadowMap, vec3(p.xy + vec2(-t, t), z)) +
+                                texture(u_ShadowMap, vec3(p.xy + vec2(t, t), z)));
+            float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+            diffuse *= mix(1.0, lit, u_ShadowParams.x * fade);
+        }
+    }
     vec3 ambient = u_Ambient * (0.8 + 0.2 * n.y);
     vec3 c = albedo.rgb * (ambient + u_LightColor * diffuse);
     o_Color = vec4(ApplyFog(c, length(toEye)), albedo.a);
@@ -186,6 +205,19 @@ void main() {
 }
 )";
 
+// Depth only, for the shadow map.
+const char* DEPTH_VS = R"(
+uniform mat4 u_Model;
+uniform mat4 u_View;
+uniform mat4 u_Proj;
+in vec3 a_Position;
+void main() { gl_Position = u_Proj * u_View * u_Model * vec4(a_Position, 1.0); }
+)";
+const char* DEPTH_FS = R"(
+out vec4 o_Color;
+void main() { o_Color = vec4(1.0); }
+)";
+
 std::string Lit(bool flat, bool terrain = false) {
     return std::string(flat ? "#define FLAT true\n" : "#define FLAT false\n") +
            (terrain ? "#define TERRAIN true\n" : "#define TERRAIN false\n") + FOG_FS + LIT_FS;
@@ -209,6 +241,7 @@ void RegisterBuiltinShaders() {
     Shader::Register("UI/Default", {{UNLIT_VS, UI_FS}});
     Shader::Register("Hidden/Blit", {{BLIT_VS, BLIT_FS}});
     Shader::Register("Skybox/Procedural", {{SKY_VS, SKY_FS}});
+    Shader::Register("Hidden/ShadowDepth", {{DEPTH_VS, DEPTH_FS}});
 }
 
 } // namespace engine

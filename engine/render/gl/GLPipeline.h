@@ -24,8 +24,13 @@ struct CameraUniforms {
     Vector3 lightDir{0, 1, 0}, lightColor{1};
     Vector3 ambient{0.4f};
     Vector4 fogColor{0}, fogParams{0};
+    Matrix4 shadowMatrix{1.0f};
+    Vector4 shadowParams{0}; // strength (0 = off), depth bias, texel size
     uint64_t stamp = 0;
 };
+
+// Frustum planes (inward normals, normalised) of a view-projection matrix.
+void ExtractPlanes(const Matrix4& viewProj, Vector4 planes[6]);
 
 struct DrawItem {
     Mesh* mesh;
@@ -67,6 +72,10 @@ private:
     void DrawList(const DrawList2D& list, const Matrix4& model, const Matrix4& view, const Matrix4& proj,
                   const Vector4& viewport, bool worldSpace);
     void DrawFullscreen();
+    // Renders the casters' depth from the sun around the camera's near
+    // view (quality levels with shadows); sets the camera's shadow uniforms.
+    void RenderShadowMap(Camera& camera);
+    bool EnsureShadowTarget(int size);
 
     RenderStats m_Dummy;
     RenderStats* m_Stats = &m_Dummy;
@@ -82,6 +91,10 @@ private:
 
     GLuint m_QuadVao = 0, m_QuadVbo = 0;
     GLuint m_UiVao = 0, m_UiVbo = 0, m_UiIbo = 0;
+    GLuint m_ShadowTexture = 0, m_ShadowFramebuffer = 0;
+    int m_ShadowSize = 0;
+    static constexpr int SHADOW_UNIT = 7;
+    std::shared_ptr<Material> m_DepthMaterial;
 
     std::shared_ptr<Material> m_TerrainMaterial, m_UiMaterial, m_SkyMaterial, m_BlitMaterial;
     std::vector<MeshRenderer*> m_Renderers;

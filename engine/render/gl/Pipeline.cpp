@@ -29,10 +29,6 @@ std::unique_ptr<Pipeline> Pipeline::Create() {
 
 namespace glr {
 
-namespace {
-Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
-Vector4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 // Frustum planes (inward normals) from a view-projection matrix.
 void ExtractPlanes(const Matrix4& m, Vector4 planes[6]) {
     Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
@@ -45,6 +41,10 @@ void ExtractPlanes(const Matrix4& m, Vector4 planes[6]) {
     planes[5] = r3 - r2;
     for (int i = 0; i < 6; ++i) planes[i] /= glm::length(Vector3(planes[i]));
 }
+
+namespace {
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vector4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 bool BoxVisible(const Vector4 planes[6], const Bounds& b) {
     for (int i = 0; i < 6; ++i) {
@@ -95,7 +95,8 @@ bool GLPipeline::Init() {
     m_UiMaterial = std::make_shared<Material>("UI/Default");
     m_SkyMaterial = std::make_shared<Material>("Skybox/Procedural");
     m_BlitMaterial = std::make_shared<Material>("Hidden/Blit");
-    for (auto* m : {&m_TerrainMaterial, &m_UiMaterial, &m_SkyMaterial, &m_BlitMaterial}) {
+    m_DepthMaterial = std::make_shared<Material>("Hidden/ShadowDepth");
+    for (auto* m : {&m_TerrainMaterial, &m_UiMaterial, &m_SkyMaterial, &m_BlitMaterial, &m_DepthMaterial}) {
         const auto& s = (*m)->GetShader();
         if (!s || !GetProgram(*s, 0)) {
             Log::Error("Renderer: built-in shader '{0}' is unusable", (*m)->ShaderName());
@@ -114,6 +115,8 @@ GLPipeline::~GLPipeline() {
     glDeleteVertexArrays(1, &m_UiVao);
     glDeleteBuffers(1, &m_UiVbo);
     glDeleteBuffers(1, &m_UiIbo);
+    if (m_ShadowFramebuffer) glDeleteFramebuffers(1, &m_ShadowFramebuffer);
+    if (m_ShadowTexture) glDeleteTextures(1, &m_ShadowTexture);
     ReleasePrograms();
     ReleaseSharedTextures();
     // Programs of registered shaders are gone with the context's use.
@@ -194,16 +197,20 @@ void GLPipeline::ApplyCameraUniforms(Program& p) {
     SetVec3(p.ambient, m_Cam.ambient);
     SetVec4(p.fogColor, m_Cam.fogColor);
     SetVec4(p.fogParams, m_Cam.fogParams);
+    SetMat4(p.shadowMatrix, m_Cam.shadowMatrix);
+    SetVec4(p.shadowParams, m_Cam.shadowParams);
+    if (p.shadowMap >= 0) glUniform1i(p.shadowMap, SHADOW_UNIT);
 }
 
 void GLPipeline::DrawCamera(Camera& camera, RenderTexture* target, const Vector4& viewport,
                             const FrameSubmissions& subs) {
+    RenderShadowMap(camera);
     BindTarget(target, viewport);
     // Camera uniforms.
+    m_Cam.stamp = m_NextStamp++;
     m_Cam.view = camera.WorldToCameraMatrix();
     m_Cam.proj = camera.ProjectionMatrix();
     m_Cam.cameraPos = camera.GetTransform()->Position();
-    m_Cam.stamp = m_NextStamp++;
     Light* light = Light::Main();
     m_Cam.lightDir = RenderSettings::SunDirection();
     m_Cam.lightColor = light ? Rgb(light->color) * light->intensity : Vector3(0.0f);

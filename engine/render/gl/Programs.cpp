@@ -117,6 +117,9 @@ Program* GetProgram(Shader& shader, size_t pass) {
     p->sunParams = loc("u_SunParams");
     p->texelSize = loc("_MainTex_TexelSize");
     p->time = loc("u_Time");
+    p->shadowMatrix = loc("u_ShadowMatrix");
+    p->shadowMap = loc("u_ShadowMap");
+    p->shadowParams = loc("u_ShadowParams");
     ids[pass] = prog;
     Program* raw = p.get();
     g_Programs[prog] = std::move(p);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/math/Rotation.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RegisterRender.h"
@@ -199,4 +203,49 @@ TEST(RendererGpu, CameraUIIsDrawnInItsCameraViewportOnly) {
     EXPECT_GT(At(px, 640, 370, 359 - 30).g, 200);
     EXPECT_LT(At(px, 640, 50, 359 - 30).g, 10); // not in the left camera
     EXPECT_LT(At(px, 640, 335, 359 - 30).g, 10);
+}
+
+TEST(RendererGpu, ShadowsDarkenTheGroundBelowACasterOnlyWhereTheQualityAsksForThem) {
+    REQUIRE_GPU();
+    RegisterRenderTypes();
+    testing_support::TestWorld w;
+    Renderer* r = w.Engine().AddModule(std::make_unique<Renderer>(true));
+    auto* sun = w.Create("Sun")->AddComponent<Light>();
+    sun->GetTransform()->SetRotation(Euler(90, 0, 0)); // straight down
+    SceneObject* ground = w.Create("Ground");
+    auto* gr = ground->AddComponent<MeshRenderer>();
+    gr->mesh = Mesh::CreatePlane(200, 200, 4);
+    gr->SetMaterial(std::make_shared<Material>("Standard"));
+    gr->castShadows = false;
+    SceneObject* box = w.Create("Box");
+    auto* br = box->AddComponent<MeshRenderer>();
+    br->mesh = Mesh::CreateCube(6);
+    br->SetMaterial(std::make_shared<Material>("Standard"));
+    box->GetTransform()->SetPosition({12, 10, 30});
+    Camera* cam = MakeCamera(w);
+    cam->GetTransform()->SetPosition({0, 40, 0});
+    cam->GetTransform()->SetRotation(Euler(50, 0, 0));
+    // Ground straight below the box, seen from the camera.
+    auto shadowSpot = [&] {
+        Vector3 s = cam->WorldToScreenPoint({12, 0, 30});
+        auto px = Capture(r);
+        return At(px, 640, int(s.x), 359 - int(s.y));
+    };
+    auto openSpot = [&] {
+        Vector3 s = cam->WorldToScreenPoint({-12, 0, 30});
+        auto px = Capture(r);
+        return At(px, 640, int(s.x), 359 - int(s.y));
+    };
+    QualitySettings::SetQualityLevel(0);
+    w.Step(1);
+    auto lowShadow = shadowSpot(), lowOpen = openSpot();
+    EXPECT_NEAR(lowShadow.r, lowOpen.r, 3);
+    QualitySettings::SetQualityLevel(2);
+    ASSERT_TRUE(QualitySettings::Current().shadows);
+    w.Step(1);
+    auto highShadow = shadowSpot(), highOpen = openSpot();
+    WritePng(render_test::OutputPath("shadow.png"), 640, 360, Capture(r));
+    EXPECT_LT(highShadow.r, highOpen.r - 40);
+    EXPECT_NEAR(highOpen.r, lowOpen.r, 3); // lit ground is the same with or without shadows
+    QualitySettings::Reset();
 }
