@@ -219,3 +219,33 @@ TEST_F(PointerRoutingTest, DestroyedOrDeactivatedPressTargetIsSkipped) {
     w.Step();
     EXPECT_EQ(r->events, (Events{"R:down"}));
 }
+
+TEST_F(PointerRoutingTest, ButtonTintFollowsHoverPressAndInteractable) {
+    Image* img = ImageElement("B", nullptr, {100, 100});
+    Button* button = img->GetObject()->AddComponent<Button>();
+    button->colors.fadeDuration = 0.0f;
+    button->colors.highlightedColor = Color(0.9f, 0.9f, 0.9f, 1);
+    button->colors.pressedColor = Color(0.5f, 0.5f, 0.5f, 1);
+    w.Step();
+    EXPECT_EQ(img->Tint(), Color::White());
+    Input::SetMousePosition(Centre());
+    w.Step();
+    EXPECT_TRUE(button->IsHighlighted());
+    EXPECT_EQ(img->Tint(), Color(0.9f, 0.9f, 0.9f, 1));
+    Input::SetMouseButton(MouseButton::Left, true);
+    w.Step();
+    EXPECT_EQ(img->Tint(), Color(0.5f, 0.5f, 0.5f, 1));
+    Input::SetMouseButton(MouseButton::Left, false);
+    Input::SetMousePosition(Centre(300, 0));
+    w.Step();
+    EXPECT_EQ(img->Tint(), Color::White());
+    button->SetInteractable(false);
+    w.Step();
+    EXPECT_EQ(img->Tint(), button->colors.disabledColor);
+
+    // With a fade the tint reaches the target after fadeDuration of real time.
+    button->SetInteractable(true);
+    button->colors.fadeDuration = 0.1f;
+    w.Step(10, 0.02f);
+    EXPECT_EQ(img->Tint(), Color::White());
+}
