@@ -36,13 +36,16 @@ constexpr Range RANGES[] = {
 std::filesystem::path FontsFolder() {
     namespace fs = std::filesystem;
     if (const char* root = std::getenv("AERODUEL_ROOT"); root && *root) return fs::path(root) / "assets" / "fonts";
-    // Walk up from the working directory to find the repository's assets.
+    // Walk up from the working directory, then from the executable, to find
+    // the repository's assets.
     std::error_code ec;
-    fs::path p = fs::current_path(ec);
-    for (int i = 0; i < 6 && !p.empty(); ++i) {
-        if (fs::exists(p / "assets" / "fonts", ec)) return p / "assets" / "fonts";
-        if (p == p.parent_path()) break;
-        p = p.parent_path();
+    fs::path starts[2] = {fs::current_path(ec), fs::read_symlink("/proc/self/exe", ec).parent_path()};
+    for (fs::path p : starts) {
+        for (int i = 0; i < 6 && !p.empty(); ++i) {
+            if (fs::exists(p / "assets" / "fonts", ec)) return p / "assets" / "fonts";
+            if (p == p.parent_path()) break;
+            p = p.parent_path();
+        }
     }
     return fs::path("assets") / "fonts";
 }
