@@ -1,5 +1,5 @@
 // Frames per second of the demo scene at 1280x720 offscreen (software GL
-// here) and the draw calls each frame issues.
+// here) and the draw calls each frame issues, at two quality levels.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DemoScene.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -25,6 +26,8 @@ void BM_RenderDemoScene720p(benchmark::State& state) {
         return;
     }
     engine::RegisterRenderTypes();
+    engine::QualitySettings::SetQualityLevel(int(state.range(0)));
+    state.SetLabel(engine::QualitySettings::Current().name);
     {
         engine::Engine eng;
         engine::Scene* scene = eng.Scenes().CreateScene("Bench");
@@ -49,7 +52,9 @@ void BM_RenderDemoScene720p(benchmark::State& state) {
         state.counters["terrainTiles"] = tiles / double(state.iterations());
     }
     engine::RenderSettings::Reset();
+    engine::QualitySettings::Reset();
 }
-BENCHMARK(BM_RenderDemoScene720p)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Argument: quality level (0 Low without shadows, 2 High with them).
+BENCHMARK(BM_RenderDemoScene720p)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.5)->UseRealTime();
 
 } // namespace

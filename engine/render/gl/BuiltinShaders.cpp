@@ -76,17 +76,13 @@ void main() {
     vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
     float diffuse = max(dot(n, u_LightDir), 0.0);
     if (u_ShadowParams.x > 0.0 && diffuse > 0.0) {
-        // Directional shadow map, 4 taps, faded out at the map's edge.
+        // Directional shadow map, faded out at the map's edge.
         vec4 sp = u_ShadowMatrix * vec4(v_WorldPos, 1.0);
         vec3 p = sp.xyz / sp.w;
         vec2 edge = min(p.xy, 1.0 - p.xy);
         if (edge.x > 0.0 && edge.y > 0.0 && p.z < 1.0) {
-            float t = u_ShadowParams.z;
-            float z = p.z - u_ShadowParams.y;
-            float lit = 0.25 * (texture(u_ShadowMap, vec3(p.xy + vec2(-t, -t), z)) +
-                                texture(u_ShadowMap, vec3(p.xy + vec2(t, -t), z)) +
-                                texture(u_ShadowMap, vec3(p.xy + vec2(-t, t), z)) +
-                                texture(u_ShadowMap, vec3(p.xy + vec2(t, t), z)));
+            // One tap: linear filtering of the comparison already blends 2x2 texels.
+            float lit = texture(u_ShadowMap, vec3(p.xy, p.z - u_ShadowParams.y));
             float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
             diffuse *= mix(1.0, lit, u_ShadowParams.x * fade);
         }
