@@ -17,6 +17,7 @@
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/render/RegisterParticles.h"
 #include "engine/render/RegisterRender.h"
+#include "engine/ui/RegisterUI.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/weapons/RegisterWeapons.h"
 #include "engine/input/Input.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     RegisterRenderTypes();
     RegisterParticleTypes();
     RegisterAnimTypes();
+    RegisterUITypes();
     RegisterWeaponTypes();
     RegisterExampleTypes();
     // Sounds are made on first use in simulated runs; the desktop game makes

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIModule.h"
 
 namespace aeroduel {
 
@@ -35,6 +36,8 @@ Session CreateSession(const RunnerOptions& o, std::ostream& err) {
     e.AddModule(std::make_unique<PhysicsWorld>());
     // Headless and offscreen runs are for tests and pictures: no sound device.
     e.AddModule(AudioModule::Create(/*preferNull=*/kind != PlatformKind::Desktop));
+    // The UI submits its canvases in its render step, before the renderer draws.
+    e.AddModule(std::make_unique<UIModule>());
     e.AddModule(std::make_unique<Renderer>(s.platform->HasGraphics()));
     return s;
 }

@@ -36,8 +36,14 @@ void Engine::Frame(float realSeconds) {
 
     for (auto& m : m_Modules) m->BeginFrame();
 
-    std::vector<Scene*> scenes = m_Scenes->LoadedScenes();
-    for (Scene* s : scenes) s->RunPendingStarts();
+    // Scenes can change inside a frame (loads finish at its end), so the
+    // list is taken again before each phase; no allocation in steady play.
+    Scene* list[2];
+    int count = m_Scenes->LoadedScenes(list);
+    auto each = [&](auto&& fn) {
+        for (int i = 0; i < count; ++i) fn(list[i]);
+    };
+    each([](Scene* s) { s->RunPendingStarts(); });
 
     // Fixed steps owed by the scaled time; none while paused.
     t.fixedAccumulator += t.deltaTime;
@@ -50,24 +56,24 @@ void Engine::Frame(float realSeconds) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        scenes = m_Scenes->LoadedScenes();
-        for (Scene* s : scenes) s->RunPendingStarts();
-        for (Scene* s : scenes) s->RunFixedUpdate();
+        count = m_Scenes->LoadedScenes(list);
+        each([](Scene* s) { s->RunPendingStarts(); });
+        each([](Scene* s) { s->RunFixedUpdate(); });
         for (auto& m : m_Modules) m->FixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         ++steps;
     }
 
-    scenes = m_Scenes->LoadedScenes();
-    for (Scene* s : scenes) s->RunPendingStarts();
-    for (Scene* s : scenes) s->RunUpdate();
-    for (Scene* s : scenes) s->RunRoutines();
-    for (Scene* s : scenes) s->RunLateUpdate();
+    count = m_Scenes->LoadedScenes(list);
+    each([](Scene* s) { s->RunPendingStarts(); });
+    each([](Scene* s) { s->RunUpdate(); });
+    each([](Scene* s) { s->RunRoutines(); });
+    each([](Scene* s) { s->RunLateUpdate(); });
 
     for (auto& m : m_Modules) m->Render();
 
-    scenes = m_Scenes->LoadedScenes();
-    for (Scene* s : scenes) s->ProcessDestroyed();
+    count = m_Scenes->LoadedScenes(list);
+    each([](Scene* s) { s->ProcessDestroyed(); });
     m_Scenes->EndOfFrame(true);
 
     for (auto& m : m_Modules) m->EndFrame();

@@ -39,6 +39,13 @@ std::vector<Scene*> SceneManager::LoadedScenes() const {
     return out;
 }
 
+int SceneManager::LoadedScenes(Scene* (&out)[2]) const {
+    int n = 0;
+    out[n++] = m_Persistent.get();
+    if (m_Active) out[n++] = m_Active.get();
+    return n;
+}
+
 void SceneManager::UnloadScene(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     std::vector<SceneObject*> roots = scene->RootObjects();

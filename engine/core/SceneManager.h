@@ -57,6 +57,8 @@ public:
     Scene& TemplateScene() { return *m_Templates; }
     // The running scenes: the persistent one and the active one.
     std::vector<Scene*> LoadedScenes() const;
+    // The same without allocating: fills `out` and returns how many.
+    int LoadedScenes(Scene* (&out)[2]) const;
 
     // Creates an empty running scene and makes it the active one, replacing
     // the current one (used by tests and tools).

@@ -47,7 +47,20 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
     return m_LocalToWorld;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+namespace {
+// 1/s, or 0 for a zero scale: a flattened axis maps back to 0 instead of
+// making the whole matrix singular (UI layouts flatten z to 0).
+float SafeReciprocal(float s) { return s != 0.0f ? 1.0f / s : 0.0f; }
+} // namespace
+
+Matrix4 Transform::WorldToLocalMatrix() const {
+    // Inverse of T*R*S per level: S^-1 * R^T * T^-1, composed up the chain.
+    Matrix4 invScale = glm::scale(Matrix4(1.0f), Vector3(SafeReciprocal(m_LocalScale.x), SafeReciprocal(m_LocalScale.y),
+                                                         SafeReciprocal(m_LocalScale.z)));
+    Matrix4 invLocal = invScale * glm::mat4_cast(glm::conjugate(m_LocalRotation)) *
+                       glm::translate(Matrix4(1.0f), -m_LocalPosition);
+    return m_Parent ? invLocal * m_Parent->WorldToLocalMatrix() : invLocal;
+}
 
 Vector3 Transform::Position() const {
     const Matrix4& m = LocalToWorldMatrix();

@@ -113,3 +113,18 @@ TEST(TransformTest, FindByPathAndVersionChanges) {
 }
 
 } // namespace
+
+namespace {
+TEST(TransformTest, ZeroScaleParentGivesFiniteLocalPoses) {
+    TestWorld w;
+    SceneObject* panel = w.Create("Panel");
+    panel->GetTransform()->SetLocalScale({-1, 1, 0}); // a mirrored, flattened UI layout
+    panel->GetTransform()->SetPosition({100, 50, 0});
+    SceneObject* child = w.Create("Child");
+    child->GetTransform()->SetPosition({90, 60, 0});
+    child->GetTransform()->SetParent(panel->GetTransform(), true);
+    ExpectVec(child->GetTransform()->LocalPosition(), {10, 10, 0});
+    ExpectVec(child->GetTransform()->Position(), {90, 60, 0});
+    ExpectVec(panel->GetTransform()->InverseTransformPoint({110, 40, 7}), {-10, -10, 0});
+}
+} // namespace
