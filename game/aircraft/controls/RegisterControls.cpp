@@ -1,6 +1,9 @@
 #include "game/aircraft/controls/RegisterControls.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/aircraft/controls/D_Pad.h"
+#include "game/aircraft/controls/DynamicVirtualStick.h"
+#include "game/aircraft/controls/UIElementDragger.h"
 #include "game/aircraft/controls/VirtualButton.h"
 #include "game/aircraft/controls/VirtualJoyStick.h"
 
@@ -8,4 +11,8 @@ void RegisterControlsTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<VirtualButton>("VirtualButton");
     TypeRegistry::Register<VirtualJoyStick>("VirtualJoyStick");
+    TypeRegistry::Register<DynamicVirtualStick>("DynamicVirtualStick");
+    TypeRegistry::Register<D_Pad>("D_Pad");
+    TypeRegistry::Register<UIElementDragger>("UIElementDragger");
+    TypeRegistry::SetBase("UIElementDragger", "EventTrigger");
 }
