@@ -1,13 +1,33 @@
 #include "game/weapons/RegisterWeapons.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/weapons/FighterMissileSystem.h"
+#include "game/weapons/Missile.h"
 #include "game/weapons/Pool.h"
 #include "game/weapons/PoolItem.h"
 #include "game/weapons/PoolManager.h"
+#include "game/weapons/hud/MachineGunStateUISettings.h"
+#include "game/weapons/hud/MissileStateUISettings.h"
 
 void RegisterWeaponTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<PoolManager>("PoolManager").Operation("DestroyAllPools", &PoolManager::DestroyAllPools);
     TypeRegistry::Register<Pool>("Pool");
     TypeRegistry::Register<PoolItem>("PoolItem").Operation("Recycle", &PoolItem::Recycle);
+    TypeRegistry::Register<Missile>("Missile")
+        .Operation("Recycle", &Missile::Recycle)
+        .Operation("ResetCollisionDetectLayer", &Missile::ResetCollisionDetectLayer);
+    TypeRegistry::Register<FighterMissileSystem>("FighterMissileSystem")
+        .Operation("SwitchTarget", &FighterMissileSystem::SwitchTarget)
+        .Operation("SwitchMissileType", &FighterMissileSystem::SwitchMissileType)
+        .Operation("SwitchMissileType_Animation", &FighterMissileSystem::SwitchMissileType_Animation)
+        .Operation("SwitchMissileType_AnimationEvent", &FighterMissileSystem::SwitchMissileType_AnimationEvent)
+        .Operation("LaunchMissile", &FighterMissileSystem::LaunchMissile)
+        .Operation("LaunchMissile_Animation", &FighterMissileSystem::LaunchMissile_Animation)
+        .Operation("LaunchGeneralMissile_Animation", &FighterMissileSystem::LaunchGeneralMissile_Animation)
+        .Operation("LaunchGeneralMissileAnimationEvent", &FighterMissileSystem::LaunchGeneralMissileAnimationEvent);
+    TypeRegistry::Register<MissileStateUISettings>("MissileStateUISettings")
+        .Operation("SetColor", &MissileStateUISettings::SetColor);
+    TypeRegistry::Register<MachineGunStateUISettings>("MachineGunStateUISettings")
+        .Operation("SetColor", &MachineGunStateUISettings::SetColor);
 }
