@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/content/aircraft/AircraftModel.h"
 #include "game/content/aircraft/JetDesign.h"
+#include "game/content/weather/RainEffect.h"
 
 namespace content {
 
@@ -105,6 +106,34 @@ bool BuildCloseUpScene(engine::Scene& scene, const std::string& type, bool fromB
     camObj->GetTransform()->SetLocalRotation(look);
     camObj->GetTransform()->SetLocalPosition(-(look * engine::Vector3(0, 0, 1)) * dist);
     return true;
+}
+
+bool BuildAreaPreviewScene(engine::Scene& scene, AreaKind area, WeatherKind weather) {
+    AreaObjects a = BuildArea(scene, area);
+    ApplyWeatherLook(weather);
+    BuildSun(scene, weather);
+    engine::SceneObject* rain = scene.CreateObject("RainEffect");
+    rain->AddComponent<RainEffect>()->RainIntensity = GetWeatherLook(weather).rainIntensity;
+
+    // Low over the battle area's south-west quarter, looking north-east.
+    TerrainHeightFunction fn(AreaTerrainSettings(area));
+    engine::Vector3 eye(-3800.0f, 0.0f, -4200.0f);
+    eye.y = std::max(fn.Metres(eye.x, eye.z), fn.LakeLevel()) + (area == AreaKind::Alps ? 1500.0f : 420.0f);
+    engine::Quaternion look = engine::Euler(area == AreaKind::Alps ? 9.0f : 7.0f, 38.0f, 0.0f);
+    engine::SceneObject* camObj = scene.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->fieldOfView = 55.0f;
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 30000.0f;
+    camObj->GetTransform()->SetLocalPosition(eye);
+    camObj->GetTransform()->SetLocalRotation(look);
+    // An aircraft ahead for scale.
+    if (engine::SceneObject* jet = BuildAircraft(scene, area == AreaKind::Alps ? "F22" : "F18")) {
+        jet->GetTransform()->SetLocalPosition(eye + look * engine::Vector3(4.0f, -5.0f, 34.0f));
+        jet->GetTransform()->SetLocalRotation(look * engine::Euler(0.0f, 8.0f, -18.0f));
+    }
+    return a.root != nullptr;
 }
 
 void RegisterContentScenes(engine::SceneManager& scenes) {

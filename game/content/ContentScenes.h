@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "game/content/terrain/Area.h"
+#include "game/content/weather/Weather.h"
+
 namespace engine {
 class Scene;
 class SceneManager;
@@ -20,11 +23,8 @@ bool BuildGalleryScene(engine::Scene& scene);
 // below), on a plain backdrop.
 bool BuildCloseUpScene(engine::Scene& scene, const std::string& type, bool fromBehindBelow = false);
 
-enum class AreaKind { Alps = 0, Desert = 1 };
-enum class WeatherKind { Sunny = 0, Rainy = 1 };
-
 // An area with its terrain, props, weather look, rain and a camera flying
-// over the battle area.
+// over the battle area behind an aircraft.
 bool BuildAreaPreviewScene(engine::Scene& scene, AreaKind area, WeatherKind weather);
 
 // Adds "Gallery" and the four area previews ("AlpsSunny", "AlpsRainy",

@@ -617,6 +617,7 @@ std::vector<JetDesign> MakeAll() {
     v.push_back(F14Family("F14_A"));
     {
         JetDesign d = F14Family("F14_B");
+        d.nozzleRadius = 0.6f; // the later engines
         d.livery = UsaGrey(0.9f);
         v.push_back(d);
     }
@@ -640,6 +641,7 @@ std::vector<JetDesign> MakeAll() {
     v.push_back(F16Family("F16_A"));
     {
         JetDesign d = F16Family("F16_C");
+        d.intakeSize = 0.56f; // the big-mouth intake
         d.livery = UsaGrey(0.9f);
         d.generalMounts = 6;
         v.push_back(d);
@@ -747,7 +749,8 @@ std::vector<JetDesign> MakeAll() {
         JetDesign d = Su27Family("Su37");
         d.length = 22.2f;
         d.canards = true;
-        d.canardSpan = 6.4f;
+        d.canardSpan = 6.8f;
+        d.nozzleRadius = 0.66f; // thrust-vectoring nozzles
         d.canardChord = 1.5f;
         d.canardPos = 0.30f;
         d.livery = RussiaSand();
@@ -759,7 +762,8 @@ std::vector<JetDesign> MakeAll() {
     // --- Europe ---
     v.push_back(MirageFamily("Mirage2000", 14.4f, 9.1f, 58.0f));
     {
-        JetDesign d = MirageFamily("Mirage2000_C", 14.4f, 9.1f, 58.0f);
+        JetDesign d = MirageFamily("Mirage2000_C", 14.5f, 9.1f, 58.0f);
+        d.finHeight = 3.2f;
         d.livery = EuropeGrey(0x8E9AA8, 0x6B7A8A, 2, 0.5f);
         v.push_back(d);
     }

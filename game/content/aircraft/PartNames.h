@@ -32,8 +32,8 @@
 //   exhaust petals: local X tangent to the nozzle; +X opens the nozzle.
 //   F22 nozzle flaps: local X to the right; +X swings the flap's trailing edge
 //     up (the up flap opens, the down flap closes).
-//   tail flame roots: at the nozzle exit, local +z pointing out of the nozzle
-//     (backwards); +X turns the flame downwards.
+//   tail flame roots (<Root>_Hinge → <Root>): at the nozzle exit, local +z
+//     pointing out of the nozzle (backwards); +X turns the flame downwards.
 //   bay doors: local Z along the hinge (forwards); the doors sit closed at 0.
 //
 // Points: rotation identity relative to the model (forward = nose) unless

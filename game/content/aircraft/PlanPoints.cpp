@@ -133,12 +133,19 @@ void PlanBuilder::Points() {
     // Flame roots at the nozzle exits, looking out of the nozzle.
     Quaternion back = engine::LookRotation({0, 0, -1}, {0, 1, 0});
     float exitZ = Z(0.96f) - d.nozzleRadius * (d.nozzle == NozzleStyle::Vectoring2D ? 1.2f : 0.85f);
+    // Each root sits on a static frame so it can be turned about one axis.
+    auto flameRoot = [&](const char* name, const Vector3& at) {
+        HingeFrame f;
+        f.position = at;
+        f.rotation = back;
+        AddHinged(name, -1, f);
+    };
     if (m_Twin) {
         float x = d.engineSpacing * 0.5f;
-        AddNode(parts::LEFT_TAIL_FLAME_ROOT, -1, {-x, m_NacelleY, exitZ}, back);
-        AddNode(parts::RIGHT_TAIL_FLAME_ROOT, -1, {x, m_NacelleY, exitZ}, back);
+        flameRoot(parts::LEFT_TAIL_FLAME_ROOT, {-x, m_NacelleY, exitZ});
+        flameRoot(parts::RIGHT_TAIL_FLAME_ROOT, {x, m_NacelleY, exitZ});
     } else {
-        AddNode(parts::TAIL_FLAME_ROOT, -1, {0.0f, 0.0f, exitZ}, back);
+        flameRoot(parts::TAIL_FLAME_ROOT, {0.0f, 0.0f, exitZ});
     }
 
     // Damage effects: engine, right wing root, spine behind the cockpit.

@@ -8,6 +8,7 @@
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderSettings.h"
 #include "game/content/ContentScenes.h"
+#include "game/content/RegisterContent.h"
 #include "tests/game/content/ContentPictures.h"
 #include "tests/support/TestWorld.h"
 
@@ -53,5 +54,24 @@ TEST(ContentPictures, CloseUpsOfChosenModels) {
             Save("closeup_" + type + (rear ? "_rear" : "_front") + ".png", 960, 640, px);
         }
     }
+    engine::RenderSettings::Reset();
+}
+
+// Both areas in both weathers, seen from a camera over the battle area.
+TEST(ContentPictures, AreasInBothWeathers) {
+    if (!content_test::HasGpu()) GTEST_SKIP() << "no offscreen GL context; area pictures skipped";
+    engine::RegisterRenderTypes();
+    content::RegisterContentTypes();
+    for (auto area : {content::AreaKind::Alps, content::AreaKind::Desert})
+        for (auto weather : {content::WeatherKind::Sunny, content::WeatherKind::Rainy}) {
+            testing_support::TestWorld w("Area");
+            ASSERT_TRUE(content::BuildAreaPreviewScene(w.Scene(), area, weather));
+            std::vector<uint8_t> px;
+            ASSERT_TRUE(content_test::RenderMainCamera(w.Scene(), 1280, 720, px, 3));
+            EXPECT_GT(content_test::DistinctColours(px), 100u);
+            std::string name = std::string(area == content::AreaKind::Alps ? "alps" : "desert") +
+                               (weather == content::WeatherKind::Sunny ? "_sunny" : "_rainy") + ".png";
+            Save(name, 1280, 720, px);
+        }
     engine::RenderSettings::Reset();
 }

@@ -1,0 +1,10 @@
+#include "game/content/RegisterContent.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/content/weather/RainEffect.h"
+
+namespace content {
+
+void RegisterContentTypes() { engine::TypeRegistry::Register<RainEffect>("RainEffect"); }
+
+} // namespace content
