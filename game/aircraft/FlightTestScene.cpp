@@ -1,0 +1,65 @@
+#include "game/aircraft/FlightTestScene.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/math/Math.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/audio/AudioListener.h"
+#include "game/aircraft/PlayerAircraft.h"
+
+using namespace engine;
+
+void FlightTestChaseCamera::LateUpdate() {
+    if (!target || !Alive(target->GetObject())) return;
+    Transform* self = GetTransform();
+    Vector3 wanted = target->TransformPoint(offset);
+    float k = Clamp01(Time::DeltaTime() * followRate);
+    Vector3 p = Lerp(self->Position(), wanted, k);
+    // Never fall more than a few offsets behind a fast jet.
+    float maxLag = glm::length(offset) * 2.0f;
+    if (Distance(p, wanted) > maxLag) p = wanted + Normalized(p - wanted) * maxLag;
+    self->SetPosition(p);
+    self->LookAt(target->TransformPoint(Vector3(0.0f, 0.0f, 30.0f)), target->Up());
+}
+
+bool BuildFlightTestScene(Scene& scene, const std::string& type) {
+    RenderSettings::ApplySunnyLook();
+
+    const float size = 60000.0f;
+    SceneObject* ground = scene.CreateObject("Ground");
+    auto* r = ground->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::CreatePlane(size, size, 60, {0.36f, 0.45f, 0.30f, 1});
+    r->SetMaterial(std::make_shared<Material>("Standard"));
+    r->castShadows = false;
+    auto* floor = ground->AddComponent<BoxCollider>(); // flat ground the aircraft can hit
+    floor->SetSize(Vector3(size, 10.0f, size));
+    floor->SetCenter(Vector3(0.0f, -5.0f, 0.0f));
+
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->GetTransform()->SetLocalRotation(Euler(50.0f, 140.0f, 0.0f));
+    sun->AddComponent<Light>()->intensity = 1.1f;
+
+    SceneObject* aircraft = player_aircraft::Spawn(scene, type, Vector3(0.0f, flight_test::ALTITUDE, 0.0f));
+    if (!aircraft) return false;
+
+    SceneObject* camObj = scene.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 60.0f;
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 20000.0f;
+    camObj->AddComponent<AudioListener>();
+    auto* chase = camObj->AddComponent<FlightTestChaseCamera>();
+    chase->target = aircraft->GetTransform();
+    camObj->GetTransform()->SetPosition(aircraft->GetTransform()->TransformPoint(chase->offset));
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A scene for scripted flights: one player aircraft in the air at cruising
+// speed over wide flat ground, a sun and a camera that chases it.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/math/Types.h"
+
+namespace engine {
+class Scene;
+class Transform;
+} // namespace engine
+
+// Keeps the camera behind and above a target, looking past it.
+class FlightTestChaseCamera : public engine::Component {
+    ENGINE_COMPONENT(FlightTestChaseCamera)
+
+    engine::Transform* target = nullptr;
+    engine::Vector3 offset{0.0f, 5.0f, -22.0f}; // in the target's frame
+    float followRate = 6.0f;                    // 1/s
+
+    void Fields(engine::FieldVisitor& v) override {
+        engine::Field(v, "target", target);
+        engine::Field(v, "offset", offset);
+        engine::Field(v, "followRate", followRate);
+    }
+
+protected:
+    void LateUpdate() override;
+};
+
+// Builds the scene around a player aircraft of `type`, starting at
+// ALTITUDE metres heading north (+z). Returns false when the aircraft
+// cannot be built.
+bool BuildFlightTestScene(engine::Scene& scene, const std::string& type);
+
+namespace flight_test {
+inline constexpr float ALTITUDE = 1500.0f;
+}

@@ -1,0 +1,49 @@
+#include "game/aircraft/RegisterAircraft.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/aircraft/FlightTestScene.h"
+#include "game/aircraft/animation/RegisterAircraftAnimation.h"
+#include "game/aircraft/camera/FighterCameraSystem.h"
+#include "game/aircraft/controls/RegisterControls.h"
+#include "game/aircraft/flight/FighterFlightSystem.h"
+#include "game/aircraft/hub/FighterCenterControlSystem.h"
+#include "game/aircraft/hub/FighterConfiguration.h"
+#include "game/aircraft/hud/FighterHUDSystem.h"
+#include "game/aircraft/input/FighterGamepadInputSystem.h"
+#include "game/aircraft/input/FighterHardwareInputSystem.h"
+#include "game/aircraft/input/FighterMobileInputSystem.h"
+#include "game/displays/FighterRadarSystem.h"
+#include "game/displays/FighterSateliteSystem.h"
+#include "game/weapons/FighterMachineGunSystem.h"
+
+void RegisterAircraftTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::Register<FighterCenterControlSystem>("FighterCenterControlSystem")
+        .Operation("DisableAllSystem", &FighterCenterControlSystem::DisableAllSystem)
+        .Operation("ChangeMap", &FighterCenterControlSystem::ChangeMap);
+    TypeRegistry::Register<FighterConfiguration>("FighterConfiguration");
+    TypeRegistry::Register<FighterFlightSystem>("FighterFlightSystem");
+    TypeRegistry::Register<FighterHardwareInputSystem>("FighterHardwareInputSystem")
+        .Operation("ActiveHardwareInput", &FighterHardwareInputSystem::ActiveHardwareInput);
+    TypeRegistry::Register<FighterMobileInputSystem>("FighterMobileInputSystem")
+        .Operation("SliderEndDrag", &FighterMobileInputSystem::SliderEndDrag)
+        .Operation("ActiveMobileInput", &FighterMobileInputSystem::ActiveMobileInput);
+    TypeRegistry::Register<FighterGamepadInputSystem>("FighterGamepadInputSystem");
+    TypeRegistry::Register<FlightTestChaseCamera>("FlightTestChaseCamera");
+
+    // Systems of later work, registered here until their own registration lands.
+    TypeRegistry::Register<FighterCameraSystem>("FighterCameraSystem")
+        .Operation("ChangeViewInterface", &FighterCameraSystem::ChangeViewInterface);
+    TypeRegistry::Register<FighterHUDSystem>("FighterHUDSystem");
+    TypeRegistry::Register<FighterMachineGunSystem>("FighterMachineGunSystem");
+    TypeRegistry::Register<FighterRadarSystem>("FighterRadarSystem");
+    TypeRegistry::Register<FighterSateliteSystem>("FighterSateliteSystem");
+
+    RegisterControlsTypes();
+    RegisterAircraftAnimationTypes();
+}
+
+void RegisterAircraftScenes(engine::SceneManager& scenes) {
+    scenes.AddToBuildList("FlightTest", [](engine::Scene& s) { return BuildFlightTestScene(s, "F18"); });
+}

@@ -1,0 +1,1 @@
+#include "game/aircraft/camera/FighterCameraSystem.h"

@@ -1,0 +1,38 @@
+#include "game/core/AppPlatform.h"
+
+#include <atomic>
+
+namespace AppPlatform {
+namespace {
+
+constexpr Kind BuiltFor() {
+#if defined(__ANDROID__)
+    return Kind::Android;
+#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+    return Kind::IOS;
+#elif defined(__EMSCRIPTEN__)
+    return Kind::Web;
+#else
+    return Kind::Desktop;
+#endif
+}
+
+// -1: not forced; otherwise the forced Kind.
+std::atomic<int> g_Forced{-1};
+
+} // namespace
+
+Kind Current() {
+    int forced = g_Forced.load(std::memory_order_relaxed);
+    return forced < 0 ? BuiltFor() : static_cast<Kind>(forced);
+}
+
+bool IsMobilePlatform() {
+    Kind k = Current();
+    return k == Kind::Android || k == Kind::IOS;
+}
+
+void Force(Kind kind) { g_Forced.store(static_cast<int>(kind), std::memory_order_relaxed); }
+void ClearForced() { g_Forced.store(-1, std::memory_order_relaxed); }
+
+} // namespace AppPlatform
