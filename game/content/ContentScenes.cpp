@@ -1,6 +1,7 @@
 #include "game/content/ContentScenes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -13,12 +14,13 @@
 #include "engine/render/RenderSettings.h"
 #include "game/content/aircraft/AircraftModel.h"
 #include "game/content/aircraft/JetDesign.h"
+#include "game/content/weapons/WeaponModels.h"
 #include "game/content/weather/RainEffect.h"
 
 namespace content {
 
 namespace {
-constexpr float CELL = 25.0f;
+constexpr float CELL = 24.0f;
 constexpr int COLUMNS = 8;
 } // namespace
 
@@ -41,6 +43,12 @@ bool BuildGalleryScene(engine::Scene& scene) {
 
     engine::SceneObject* gallery = scene.CreateObject("Gallery");
     float depth = float(rows.size()) * CELL;
+    // From behind and high up, each model turned a little so that
+    // planforms, fins, canopies and intakes all show.
+    engine::Quaternion look = engine::Euler(42.0f, 0.0f, 0.0f);
+    engine::Quaternion turn = engine::Euler(0.0f, -28.0f, 0.0f);
+    engine::Vector3 right = look * engine::Vector3(1, 0, 0), up = look * engine::Vector3(0, 1, 0);
+    float maxX = 0, maxY = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
         float z = depth * 0.5f - (float(r) + 0.5f) * CELL;
         const auto& row = rows[r];
@@ -49,11 +57,16 @@ bool BuildGalleryScene(engine::Scene& scene) {
             engine::SceneObject* m = BuildAircraft(scene, row[c], gallery);
             if (!m) continue;
             m->GetTransform()->SetLocalPosition({x, 0.0f, z});
+            m->GetTransform()->SetLocalRotation(turn);
+            HangMissiles(scene, m);
+            engine::Vector3 p(x, 0.0f, z);
+            maxX = std::max(maxX, std::fabs(glm::dot(p, right)) + CELL * 0.5f);
+            maxY = std::max(maxY, std::fabs(glm::dot(p, up)) + CELL * 0.45f);
         }
     }
 
-    // A pale floor so silhouettes read.
-    auto floorMesh = engine::Mesh::CreatePlane(COLUMNS * CELL + 40.0f, depth + 40.0f, 1, {0.42f, 0.46f, 0.50f, 1});
+    // A floor so silhouettes read.
+    auto floorMesh = engine::Mesh::CreatePlane(COLUMNS * CELL * 3.0f, depth * 3.0f, 1, {0.42f, 0.46f, 0.50f, 1});
     auto floorMat = std::make_shared<engine::Material>("Standard");
     engine::SceneObject* floor = scene.CreateObject("Floor");
     floor->GetTransform()->SetLocalPosition({0.0f, -4.0f, 0.0f});
@@ -72,14 +85,11 @@ bool BuildGalleryScene(engine::Scene& scene) {
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographic = true;
     // Fits the grid for pictures from 4:3 to 16:9.
-    cam->orthographicSize = std::max(depth * 0.5f * 0.80f + 4.0f, (COLUMNS * CELL * 0.5f + 4.0f) / (4.0f / 3.0f));
+    cam->orthographicSize = std::max(maxY, maxX / (4.0f / 3.0f)) + 2.0f;
     cam->nearClipPlane = 1.0f;
     cam->farClipPlane = 2000.0f;
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = {0.55f, 0.60f, 0.66f, 1};
-    // From behind and high up, noses pointing up the picture, so wings,
-    // fins and canopies all show.
-    engine::Quaternion look = engine::Euler(52.0f, 0.0f, 0.0f);
     camObj->GetTransform()->SetLocalRotation(look);
     camObj->GetTransform()->SetLocalPosition(-(look * engine::Vector3(0, 0, 1)) * 600.0f);
     return true;
@@ -90,6 +100,7 @@ bool BuildCloseUpScene(engine::Scene& scene, const std::string& type, bool fromB
     engine::RenderSettings::fog = false;
     engine::SceneObject* m = BuildAircraft(scene, type);
     if (!m) return false;
+    HangMissiles(scene, m);
     auto plan = GetModelPlan(type);
     engine::SceneObject* sun = scene.CreateObject("Sun");
     sun->GetTransform()->SetLocalRotation(engine::Euler(50.0f, 150.0f, 0.0f));
@@ -118,8 +129,8 @@ bool BuildAreaPreviewScene(engine::Scene& scene, AreaKind area, WeatherKind weat
     // Low over the battle area's south-west quarter, looking north-east.
     TerrainHeightFunction fn(AreaTerrainSettings(area));
     engine::Vector3 eye(-3800.0f, 0.0f, -4200.0f);
-    eye.y = std::max(fn.Metres(eye.x, eye.z), fn.LakeLevel()) + (area == AreaKind::Alps ? 1500.0f : 420.0f);
-    engine::Quaternion look = engine::Euler(area == AreaKind::Alps ? 9.0f : 7.0f, 38.0f, 0.0f);
+    eye.y = std::max(fn.Metres(eye.x, eye.z), fn.LakeLevel()) + (area == AreaKind::Alps ? 1500.0f : 1000.0f);
+    engine::Quaternion look = engine::Euler(area == AreaKind::Alps ? 9.0f : 11.0f, 38.0f, 0.0f);
     engine::SceneObject* camObj = scene.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");
     auto* cam = camObj->AddComponent<engine::Camera>();

@@ -1,6 +1,10 @@
 #include "game/content/terrain/TerrainGenerator.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <cmath>
 #include <string>
 
@@ -103,11 +107,11 @@ float TerrainHeightFunction::Desert(float x, float z) const {
     h += dune * dune * 0.03f * duneField;
     // Mesas: flat tops with stepped cliffs.
     float m = Fbm(m_Off[2], u * 1.1f, v * 1.1f, 3);
-    float mesa = Smooth(0.57f, 0.63f, m) * 0.26f + Smooth(0.655f, 0.7f, m) * 0.12f;
+    float mesa = Smooth(0.55f, 0.635f, m) * 0.26f + Smooth(0.655f, 0.72f, m) * 0.12f;
     h += mesa;
     // Dry riverbeds: flat-bottomed channels, cut below the floor.
     float river = std::fabs(2.0f * Fbm(m_Off[3], u * 0.7f, v * 0.7f, 3) - 1.0f);
-    float bed = 1.0f - Smooth(0.015f, 0.045f, river);
+    float bed = 1.0f - Smooth(0.012f, 0.06f, river);
     h = h + (0.055f - h) * bed * (mesa > 0.01f ? 0.0f : 1.0f);
     // Volcanic ranges beyond the battle area.
     h += EdgeRange(x, z) * 0.75f * Ridged(m_Off[0], u * 0.8f, v * 0.8f, 4);
@@ -120,10 +124,28 @@ float TerrainHeightFunction::Normalised(float x, float z) const {
 }
 
 namespace {
+// Runs fn(0..count-1) on a few threads; on one thread when threads are
+// not available (fn must be safe to run concurrently).
+void ParallelFor(size_t count, const std::function<void(size_t)>& fn) {
+    unsigned workers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t i = next++; i < count; i = next++) fn(i);
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned w = 1; w < workers && w < count; ++w) threads.emplace_back(run);
+    } catch (const std::system_error&) {
+        // No threads here: the calling thread does all the work.
+    }
+    run();
+    for (auto& t : threads) t.join();
+}
+
 void StyleColours(engine::TerrainData& t, TerrainStyle style, float maxHeight) {
     using engine::Color;
     if (style == TerrainStyle::Alps) {
-        float snow = 1750.0f / maxHeight;
+        float snow = SNOW_LINE_METRES / maxHeight;
         t.colorBands = {{0.0f, {0.36f, 0.46f, 0.24f, 1}},
                         {0.12f, {0.26f, 0.40f, 0.20f, 1}},
                         {0.30f, {0.20f, 0.32f, 0.17f, 1}},
@@ -160,16 +182,24 @@ GeneratedTerrain BuildTerrain(engine::Scene& scene, const TerrainSettings& s, co
     float size = s.Size(), tile = size / float(n), maxH = s.MaxHeight();
     out.root = scene.CreateObject(rootName, parent);
     out.tilesPerSide = n;
-    std::vector<float> heights(size_t(res) * res);
+    // Heights of every tile first (in parallel where threads exist), then
+    // the objects.
+    std::vector<std::vector<float>> heights(size_t(n) * n, std::vector<float>(size_t(res) * res));
+    float cell = tile / float(res - 1);
+    auto fill = [&](size_t t) {
+        int tx = int(t % size_t(n)), tz = int(t / size_t(n));
+        float ox = -size * 0.5f + tx * tile, oz = -size * 0.5f + tz * tile;
+        std::vector<float>& h = heights[t];
+        for (int z = 0; z < res; ++z)
+            for (int x = 0; x < res; ++x) h[size_t(z) * res + x] = fn.Normalised(ox + x * cell, oz + z * cell);
+    };
+    ParallelFor(heights.size(), fill);
     for (int tz = 0; tz < n; ++tz) {
         for (int tx = 0; tx < n; ++tx) {
+            const std::vector<float>& h = heights[size_t(tz) * n + tx];
             float ox = -size * 0.5f + tx * tile, oz = -size * 0.5f + tz * tile;
-            float cell = tile / float(res - 1);
-            for (int z = 0; z < res; ++z)
-                for (int x = 0; x < res; ++x)
-                    heights[size_t(z) * res + x] = fn.Normalised(ox + x * cell, oz + z * cell);
             auto data = std::make_shared<engine::TerrainData>(res, engine::Vector3(tile, maxH, tile));
-            data->SetHeights(heights);
+            data->SetHeights(h);
             StyleColours(*data, s.style, maxH);
             data->SetAssetPath("Generated/Terrain/" + rootName + "/" + std::to_string(tx) + "_" + std::to_string(tz));
             engine::SceneObject* o =
@@ -179,7 +209,7 @@ GeneratedTerrain BuildTerrain(engine::Scene& scene, const TerrainSettings& s, co
             tr->terrainData = data;
             tr->heightmapPixelError = 5.0f;
             auto* col = o->AddComponent<engine::HeightfieldCollider>();
-            col->SetHeights(res, res, heights, engine::Vector3(cell, maxH, cell));
+            col->SetHeights(res, res, h, engine::Vector3(cell, maxH, cell));
             out.tiles.push_back(tr);
             out.colliders.push_back(col);
             out.data.push_back(data);

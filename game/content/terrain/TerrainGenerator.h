@@ -4,7 +4,9 @@
 // the tiled heightfield terrains built from them, each tile with its
 // renderer, its collider and its neighbours.
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,9 @@ namespace content {
 
 enum class TerrainStyle { Alps = 0, Desert = 1 };
 
+// Snow covers the alpine ground above this height.
+inline constexpr float SNOW_LINE_METRES = 1550.0f;
+
 // Sizes of a mission's battle area and the band around it where flying is
 // not allowed for long; the terrain covers both.
 struct AreaLayout {
@@ -38,7 +43,7 @@ struct TerrainSettings {
     uint32_t seed = 1;
     AreaLayout layout;
     int tilesPerSide = 4;
-    int tileResolution = 129; // samples per tile side (shared along tile edges)
+    int tileResolution = 193; // samples per tile side (shared along tile edges)
     float maxHeight = 0.0f;   // metres; 0 = the style's default
     float MaxHeight() const { return maxHeight > 0 ? maxHeight : (style == TerrainStyle::Alps ? 2800.0f : 1100.0f); }
     float Size() const { return layout.TerrainSize(); }

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/content/MeshKit.h"
 #include "game/content/aircraft/AircraftModel.h"
+#include "game/content/aircraft/PartNames.h"
 
 namespace content {
 
@@ -159,6 +160,24 @@ engine::SceneObject* BuildDropTankModel(engine::Scene& scene, engine::SceneObjec
     engine::SceneObject* root = scene.CreateObject("DropTank", parent);
     MeshObject(scene, "Body", root, mesh, AircraftMaterial());
     return root;
+}
+
+} // namespace content
+
+namespace content {
+
+void HangMissiles(engine::Scene& scene, engine::SceneObject* model) {
+    for (MissileKind kind : {MissileKind::General, MissileKind::Special}) {
+        MissileDimensions d = GetMissileDimensions(kind);
+        for (int i = 0;; ++i) {
+            std::string name = kind == MissileKind::General ? parts::GeneralMissileMount(i) : parts::SpecialMissileMount(i);
+            engine::SceneObject* mount = parts::FindPart(model, name);
+            if (!mount) break;
+            engine::SceneObject* m = BuildMissileModel(scene, kind, mount);
+            // The missile's attach point (top of its body) meets the mount.
+            m->GetTransform()->SetLocalPosition({0.0f, -d.radius, 0.0f});
+        }
+    }
 }
 
 } // namespace content

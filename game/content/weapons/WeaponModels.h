@@ -34,6 +34,10 @@ engine::SceneObject* BuildMissileModel(engine::Scene& scene, MissileKind kind, e
 engine::SceneObject* BuildBulletModel(engine::Scene& scene, engine::SceneObject* parent = nullptr);
 engine::SceneObject* BuildDropTankModel(engine::Scene& scene, engine::SceneObject* parent = nullptr);
 
+// Hangs a missile model on every general and special mount of an aircraft
+// model (for previews and menus; the game loads its own pooled missiles).
+void HangMissiles(engine::Scene& scene, engine::SceneObject* model);
+
 std::shared_ptr<engine::Mesh> MissileMesh(MissileKind kind);
 std::shared_ptr<engine::Mesh> TracerMesh();
 // The tracer's glowing material ("Particles/Additive", warm yellow).

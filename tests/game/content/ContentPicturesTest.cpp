@@ -8,6 +8,7 @@
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderSettings.h"
 #include "game/content/ContentScenes.h"
+#include "game/content/ContentLoader.h"
 #include "game/content/RegisterContent.h"
 #include "tests/game/content/ContentPictures.h"
 #include "tests/support/TestWorld.h"
@@ -74,4 +75,14 @@ TEST(ContentPictures, AreasInBothWeathers) {
             Save(name, 1280, 720, px);
         }
     engine::RenderSettings::Reset();
+}
+
+// Not a timing check: logs how long the shared content and each area take
+// to build, for the start-up budget.
+TEST(ContentLoad, LogsItsBuildTimes) {
+    engine::RegisterRenderTypes();
+    content::ContentLoadReport r = content::PreloadContent();
+    EXPECT_GT(r.triangles, 10000u);
+    content::MeasureAreaBuild(0);
+    content::MeasureAreaBuild(1);
 }

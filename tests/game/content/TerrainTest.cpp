@@ -158,7 +158,7 @@ TEST(TerrainFeatures, AlpsHaveSnowAndALakeDesertHasMesasAndRiverbeds) {
                 if (h > 0.3f) desertMesa += 1;
             }
         }
-    EXPECT_GT(alpsMax, 1750.0f) << "peaks reach the snow line";
+    EXPECT_GT(alpsMax, SNOW_LINE_METRES + 300.0f) << "peaks reach above the snow line";
     Vector3 lake = fa.LakeCentre();
     EXPECT_LT(fa.Metres(lake.x, lake.z), fa.LakeLevel());
     EXPECT_LT(std::max(std::fabs(lake.x), std::fabs(lake.z)), 6000.0f) << "the lake is in the battle area";
