@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/runner/DemoScene.h"
 #include "app/runner/Example.h"
 #include "app/runner/InputScript.h"
 #include "app/runner/Setup.h"
@@ -45,6 +46,7 @@ void RegisterScenes(Engine& e) {
     // A scene from data (shows the file format) and the same built in code.
     AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");
     sm.AddToBuildList("ExampleCode", BuildExampleScene);
+    sm.AddToBuildList("EngineDemo", BuildEngineDemoScene);
 }
 
 namespace {
