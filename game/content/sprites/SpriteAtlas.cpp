@@ -105,17 +105,16 @@ std::vector<Picture> Pictures() {
                      float notch = sdf::Triangle(p, {0.0f, -0.15f}, {-0.7f, -0.7f}, {0.7f, -0.7f});
                      return Tint(sdf::Subtract(t, notch), px);
                  }});
-    v.push_back({s::MISSILE_ICON_OUTER, 40, 96, 0, [](Vector2 p, float px) {
-                     // Drawn in a tall box: x in -0.42..0.42.
-                     return Tint(MissileShape(p * Vector2(1.0f, 1.0f), false), px);
+    v.push_back({s::MISSILE_ICON_OUTER, 56, 96, 0, [](Vector2 p, float px) {
+                     return Tint(MissileShape(p, false), px);
                  }});
-    v.push_back({s::MISSILE_ICON_INNER, 40, 96, 0, [](Vector2 p, float px) {
+    v.push_back({s::MISSILE_ICON_INNER, 56, 96, 0, [](Vector2 p, float px) {
                      return Tint(MissileShape(p, false) + 0.07f, px);
                  }});
-    v.push_back({s::SPECIAL_MISSILE_ICON_OUTER, 48, 96, 0, [](Vector2 p, float px) {
+    v.push_back({s::SPECIAL_MISSILE_ICON_OUTER, 64, 96, 0, [](Vector2 p, float px) {
                      return Tint(MissileShape(p, true), px);
                  }});
-    v.push_back({s::SPECIAL_MISSILE_ICON_INNER, 48, 96, 0, [](Vector2 p, float px) {
+    v.push_back({s::SPECIAL_MISSILE_ICON_INNER, 64, 96, 0, [](Vector2 p, float px) {
                      return Tint(MissileShape(p, true) + 0.07f, px);
                  }});
     v.push_back({s::MISSILE_AIM_STATE, 48, 48, 0, [](Vector2 p, float px) {

@@ -10,6 +10,8 @@
 #include "game/content/ContentScenes.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/RegisterContent.h"
+#include "game/content/sprites/SpriteAtlas.h"
+#include "engine/render/Texture.h"
 #include "tests/game/content/ContentPictures.h"
 #include "tests/support/TestWorld.h"
 
@@ -85,4 +87,24 @@ TEST(ContentLoad, LogsItsBuildTimes) {
     EXPECT_GT(r.triangles, 10000u);
     content::MeasureAreaBuild(0);
     content::MeasureAreaBuild(1);
+}
+
+// The HUD atlas and the overlay textures as pictures (no GPU needed).
+TEST(ContentPictures, SpriteAtlasAndOverlays) {
+    auto save = [](const std::string& name, const std::shared_ptr<engine::Texture>& t) {
+        ASSERT_NE(t, nullptr);
+        // Texture rows run bottom-up; pictures top-down. Composite over grey
+        // so white-on-clear pictures show.
+        std::vector<uint8_t> px(t->Pixels());
+        for (size_t i = 0; i < px.size(); i += 4) {
+            float a = px[i + 3] / 255.0f;
+            for (int c = 0; c < 3; ++c) px[i + c] = uint8_t(px[i + c] * a + 70 * (1 - a));
+            px[i + 3] = 255;
+        }
+        engine::FlipRowsInPlace(px, t->Width(), t->Height());
+        Save(name, t->Width(), t->Height(), px);
+    };
+    save("hud_atlas.png", content::SpriteAtlas::Get().GetTexture());
+    save("blood_overlay.png", content::SpriteAtlas::BloodOverlayTexture());
+    save("menu_background.png", content::SpriteAtlas::MenuBackgroundTexture());
 }
