@@ -34,8 +34,19 @@ public:
             m_Subsystems = 0;
             return false;
         }
-        if (offscreen && std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "offscreen")
-            Log::Warning("Platform: offscreen run uses SDL video driver '{0}'", SDL_GetCurrentVideoDriver());
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (offscreen && driver != "offscreen")
+            Log::Warning("Platform: offscreen run uses SDL video driver '{0}'", driver);
+        // With no display SDL falls back to a driver without a window; a
+        // desktop game would then run unseen. Only a driver the user chose
+        // (SDL_VIDEODRIVER) may do that.
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (!offscreen && (driver == "offscreen" || driver == "dummy") && !(chosen && *chosen)) {
+            Log::Error("Platform: no display was found (SDL video driver '{0}'); the desktop window cannot open", driver);
+            SDL_QuitSubSystem(m_Subsystems);
+            m_Subsystems = 0;
+            return false;
+        }
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (!offscreen && o.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (!offscreen && o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
