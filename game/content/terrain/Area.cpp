@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/content/Parallel.h"
 #include "game/content/terrain/Props.h"
 
 namespace content {
@@ -76,47 +78,50 @@ AreaObjects BuildArea(engine::Scene& scene, AreaKind area, uint32_t seed, const 
         out.water = AddMeshObject(scene, "Lake", out.root, water, PropMaterial());
     }
 
-    // Props, merged per terrain tile.
+    // Props, merged per terrain tile; each tile draws from its own random
+    // stream so the result does not depend on which thread made it.
     out.props = scene.CreateObject("Props", out.root);
-    engine::Rng rng(seed * 7919u + uint32_t(area) * 131u + 17u);
     int n = out.terrain.tilesPerSide;
     float size = settings.Size(), tile = size / float(n);
     float battleHalf = std::max(layout.validBattleAreaWidth, layout.validBattleAreaLength) * 0.5f;
-    for (int tz = 0; tz < n; ++tz) {
-        for (int tx = 0; tx < n; ++tx) {
-            MeshKit kit;
-            float ox = -size * 0.5f + tx * tile, oz = -size * 0.5f + tz * tile;
-            int candidates = area == AreaKind::Alps ? 2600 : 500;
-            for (int i = 0; i < candidates; ++i) {
-                float x = ox + rng.Range(0.0f, tile), z = oz + rng.Range(0.0f, tile);
-                float h = fn.Normalised(x, z), y = h * maxH - 0.5f;
-                float slope = Slope(fn, x, z);
-                float yaw = rng.Range(0.0f, 360.0f);
-                if (area == AreaKind::Alps) {
-                    bool lake = std::hypot(x - fn.LakeCentre().x, z - fn.LakeCentre().z) < fn.LakeRadius() * 1.15f;
-                    if (lake) continue;
-                    // Forests on the lower, gentler slopes.
-                    if (h > 0.08f && h < 0.42f && slope < 0.55f && rng.Value() < 0.8f) {
-                        float ht = rng.Range(14.0f, 26.0f);
-                        Color leaves = Mix(Hex(0x2E4A2A), Hex(0x3D5A2E), rng.Value());
-                        AddPine(kit, PlaceAt(x, y, z, yaw), ht, leaves);
-                        ++out.propCount;
-                    } else if (slope > 0.35f && h < 0.6f && rng.Value() < 0.08f) {
-                        AddBoulder(kit, PlaceAt(x, y, z, yaw), rng.Range(6.0f, 18.0f), Hex(0x7A7670), rng);
-                        ++out.propCount;
-                    }
-                } else {
-                    if (slope < 0.25f && rng.Value() < 0.25f) {
-                        AddBoulder(kit, PlaceAt(x, y, z, yaw), rng.Range(4.0f, 14.0f), Hex(0x8A5E44), rng);
-                        ++out.propCount;
-                    }
+    std::vector<MeshKit> kits(size_t(n) * n);
+    std::vector<size_t> counts(kits.size(), 0);
+    ParallelFor(kits.size(), [&](size_t t) {
+        engine::Rng rng(seed * 7919u + uint32_t(area) * 131u + uint32_t(t) * 104729u + 17u);
+        MeshKit& kit = kits[t];
+        float ox = -size * 0.5f + float(t % size_t(n)) * tile, oz = -size * 0.5f + float(t / size_t(n)) * tile;
+        int candidates = area == AreaKind::Alps ? 2600 : 500;
+        for (int i = 0; i < candidates; ++i) {
+            float x = ox + rng.Range(0.0f, tile), z = oz + rng.Range(0.0f, tile);
+            float h = fn.Normalised(x, z), y = h * maxH - 0.5f;
+            float slope = Slope(fn, x, z);
+            float yaw = rng.Range(0.0f, 360.0f);
+            if (area == AreaKind::Alps) {
+                bool lake = std::hypot(x - fn.LakeCentre().x, z - fn.LakeCentre().z) < fn.LakeRadius() * 1.15f;
+                if (lake) continue;
+                // Forests on the lower, gentler slopes.
+                if (h > 0.08f && h < 0.42f && slope < 0.55f && rng.Value() < 0.8f) {
+                    float ht = rng.Range(14.0f, 26.0f);
+                    Color leaves = Mix(Hex(0x2E4A2A), Hex(0x3D5A2E), rng.Value());
+                    AddPine(kit, PlaceAt(x, y, z, yaw), ht, leaves);
+                    ++counts[t];
+                } else if (slope > 0.35f && h < 0.6f && rng.Value() < 0.08f) {
+                    AddBoulder(kit, PlaceAt(x, y, z, yaw), rng.Range(6.0f, 18.0f), Hex(0x7A7670), rng);
+                    ++counts[t];
                 }
+            } else if (slope < 0.25f && rng.Value() < 0.25f) {
+                AddBoulder(kit, PlaceAt(x, y, z, yaw), rng.Range(4.0f, 14.0f), Hex(0x8A5E44), rng);
+                ++counts[t];
             }
-            if (!kit.Empty())
-                AddMeshObject(scene, "Props_" + std::to_string(tx) + "_" + std::to_string(tz), out.props, kit,
-                              PropMaterial());
         }
+    });
+    for (size_t t = 0; t < kits.size(); ++t) {
+        out.propCount += counts[t];
+        if (!kits[t].Empty())
+            AddMeshObject(scene, "Props_" + std::to_string(t % size_t(n)) + "_" + std::to_string(t / size_t(n)),
+                          out.props, kits[t], PropMaterial());
     }
+    engine::Rng rng(seed * 7919u + uint32_t(area) * 131u + 3u);
 
     // Settlements: a village by the lake, or desert hamlets with masts.
     MeshKit town;

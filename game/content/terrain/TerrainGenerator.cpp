@@ -1,10 +1,6 @@
 #include "game/content/terrain/TerrainGenerator.h"
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
-#include <system_error>
-#include <thread>
 #include <cmath>
 #include <string>
 
@@ -15,6 +11,7 @@
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/render/TerrainData.h"
 #include "engine/render/TerrainRenderer.h"
+#include "game/content/Parallel.h"
 
 namespace content {
 
@@ -124,24 +121,6 @@ float TerrainHeightFunction::Normalised(float x, float z) const {
 }
 
 namespace {
-// Runs fn(0..count-1) on a few threads; on one thread when threads are
-// not available (fn must be safe to run concurrently).
-void ParallelFor(size_t count, const std::function<void(size_t)>& fn) {
-    unsigned workers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
-    std::atomic<size_t> next{0};
-    auto run = [&] {
-        for (size_t i = next++; i < count; i = next++) fn(i);
-    };
-    std::vector<std::thread> threads;
-    try {
-        for (unsigned w = 1; w < workers && w < count; ++w) threads.emplace_back(run);
-    } catch (const std::system_error&) {
-        // No threads here: the calling thread does all the work.
-    }
-    run();
-    for (auto& t : threads) t.join();
-}
-
 void StyleColours(engine::TerrainData& t, TerrainStyle style, float maxHeight) {
     using engine::Color;
     if (style == TerrainStyle::Alps) {
