@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
+#include "game/content/Parallel.h"
 #include "game/content/sprites/Sdf.h"
 
 namespace content {
@@ -253,7 +254,8 @@ SpriteAtlas::SpriteAtlas() {
     int H = 1;
     while (H < y + shelf + GUTTER) H *= 2;
     std::vector<uint8_t> px(size_t(W) * H * 4, 0);
-    for (size_t i = 0; i < pics.size(); ++i) Draw(pics[i], px, W, int(rects[i].x), int(rects[i].y));
+    // Pictures own disjoint rectangles, so they can be drawn side by side.
+    ParallelFor(pics.size(), [&](size_t i) { Draw(pics[i], px, W, int(rects[i].x), int(rects[i].y)); });
     m_Texture = engine::Texture::Create(W, H, px.data(), true, false);
     m_Texture->SetAssetPath("Generated/Textures/HudAtlas");
     for (size_t i = 0; i < pics.size(); ++i) {
@@ -303,7 +305,8 @@ std::shared_ptr<engine::Texture> SpriteAtlas::BloodOverlayTexture() {
             float d = rng.Range(0.78f, 1.05f);
             blots.push_back({{std::cos(a) * d, std::sin(a) * d}, rng.Range(0.03f, 0.12f)});
         }
-        for (int y = 0; y < N; ++y)
+        ParallelFor(size_t(N), [&](size_t row) {
+            int y = int(row);
             for (int x = 0; x < N; ++x) {
                 Vector2 p((x + 0.5f) / N * 2 - 1, (y + 0.5f) / N * 2 - 1);
                 float r = glm::length(p * Vector2(0.92f, 1.0f));
@@ -318,6 +321,7 @@ std::shared_ptr<engine::Texture> SpriteAtlas::BloodOverlayTexture() {
                 d[2] = uint8_t(255 * 0.03f);
                 d[3] = uint8_t(255 * std::clamp(a, 0.0f, 1.0f));
             }
+        });
         auto t = engine::Texture::Create(N, N, px.data(), true, false);
         t->SetAssetPath("Generated/Textures/BloodOverlay");
         return t;
@@ -331,7 +335,8 @@ std::shared_ptr<engine::Texture> SpriteAtlas::MenuBackgroundTexture() {
         std::vector<uint8_t> px(size_t(W) * H * 4);
         const Color top{0.05f, 0.09f, 0.22f, 1}, mid{0.36f, 0.30f, 0.45f, 1}, glow{0.98f, 0.62f, 0.32f, 1};
         const Color ground{0.10f, 0.10f, 0.14f, 1};
-        for (int y = 0; y < H; ++y)
+        ParallelFor(size_t(H), [&](size_t row) {
+            int y = int(row);
             for (int x = 0; x < W; ++x) {
                 float u = (x + 0.5f) / W, v = (y + 0.5f) / H;
                 float horizon = 0.3f + 0.03f * (engine::PerlinNoise(u * 9.0f, 3.0f) - 0.5f) * 2.0f;
@@ -355,6 +360,7 @@ std::shared_ptr<engine::Texture> SpriteAtlas::MenuBackgroundTexture() {
                 d[2] = uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
                 d[3] = 255;
             }
+        });
         auto t = engine::Texture::Create(W, H, px.data(), true, false);
         t->SetAssetPath("Generated/Textures/MenuBackground");
         return t;
