@@ -315,10 +315,10 @@ void FighterMissileSystem::SetLockTone(bool on) {
 }
 
 bool FighterMissileSystem::ChaseCursor(engine::RectTransform* cursor, float speed, SceneObject* unit) {
+    // Without a HUD panel or cursor there is nothing to chase with: the lock holds at once.
+    if (!engine::Alive(cursor) || !engine::Alive(m_AimSystemHUDInfo.UIPanel)) return true;
     engine::Vector2 p;
     if (!WorldToPanelPoint(unit->GetTransform()->Position(), p)) return false;
-    // Without a cursor on the HUD there is nothing to chase with: the lock holds at once.
-    if (!engine::Alive(cursor)) return true;
     if (!cursor->GetObject()->ActiveSelf()) cursor->GetObject()->SetActive(true);
     const engine::Vector2 at = cursor->AnchoredPosition();
     const Vector3 next = engine::MoveTowards(Vector3(at, 0.0f), Vector3(p, 0.0f), engine::Time::DeltaTime() * speed);
