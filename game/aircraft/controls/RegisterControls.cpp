@@ -1,6 +1,7 @@
 #include "game/aircraft/controls/RegisterControls.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/RegisterUI.h"
 #include "game/aircraft/controls/D_Pad.h"
 #include "game/aircraft/controls/DynamicVirtualStick.h"
 #include "game/aircraft/controls/UIElementDragger.h"
@@ -9,6 +10,8 @@
 
 void RegisterControlsTypes() {
     using engine::TypeRegistry;
+    // The dragger keeps the event trigger's scene operations (idempotent).
+    engine::RegisterUITypes();
     TypeRegistry::Register<VirtualButton>("VirtualButton");
     TypeRegistry::Register<VirtualJoyStick>("VirtualJoyStick");
     TypeRegistry::Register<DynamicVirtualStick>("DynamicVirtualStick");
