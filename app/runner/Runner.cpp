@@ -19,6 +19,8 @@
 #include "engine/render/RegisterParticles.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/ui/RegisterUI.h"
+#include "game/aircraft/RegisterAircraft.h"
+#include "game/content/ContentScenes.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/weapons/RegisterWeapons.h"
 #include "engine/input/Input.h"
@@ -35,6 +37,7 @@ void RegisterAllTypes() {
     RegisterAnimTypes();
     RegisterUITypes();
     RegisterWeaponTypes();
+    RegisterAircraftTypes();
     RegisterExampleTypes();
     // Sounds are made on first use in simulated runs; the desktop game makes
     // them all at start so that the first shot does not stall a frame.
@@ -43,6 +46,10 @@ void RegisterAllTypes() {
 
 void RegisterScenes(Engine& e) {
     SceneManager& sm = e.Scenes();
+    // The flight test comes first: it is what the desktop game opens until
+    // the menus exist.
+    RegisterAircraftScenes(sm);
+    content::RegisterContentScenes(sm);
     // A scene from data (shows the file format) and the same built in code.
     AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");
     sm.AddToBuildList("ExampleCode", BuildExampleScene);
@@ -139,22 +146,27 @@ int Run(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     RegisterAllTypes();
     Random::InitState(o.seed);
     Input::Reset();
+    std::string sceneName;
+    {
+        // The build list is checked before any window or device opens.
+        Engine probe;
+        RegisterScenes(probe);
+        SceneManager& sm = probe.Scenes();
+        if (o.listScenes) {
+            for (size_t i = 0; i < sm.BuildCount(); ++i) out << i << " " << sm.NameOf(static_cast<int>(i)) << "\n";
+            return 0;
+        }
+        sceneName = o.scene.empty() ? sm.NameOf(0) : o.scene;
+        if (sm.BuildIndexOf(sceneName) < 0) {
+            err << "aeroduel: unknown scene \"" << sceneName << "\"; known scenes:";
+            for (size_t i = 0; i < sm.BuildCount(); ++i) err << " " << sm.NameOf(static_cast<int>(i));
+            err << "\n";
+            return 2;
+        }
+    }
     Session session = CreateSession(o, err);
     if (!session.engine) return 2;
-    std::unique_ptr<Engine>& e = session.engine;
-    RegisterScenes(*e);
-    SceneManager& sm = e->Scenes();
-    if (o.listScenes) {
-        for (size_t i = 0; i < sm.BuildCount(); ++i) out << i << " " << sm.NameOf(static_cast<int>(i)) << "\n";
-        return 0;
-    }
-    std::string sceneName = o.scene.empty() ? sm.NameOf(0) : o.scene;
-    if (sm.BuildIndexOf(sceneName) < 0) {
-        err << "aeroduel: unknown scene \"" << sceneName << "\"; known scenes:";
-        for (size_t i = 0; i < sm.BuildCount(); ++i) err << " " << sm.NameOf(static_cast<int>(i));
-        err << "\n";
-        return 2;
-    }
+    RegisterScenes(*session.engine);
     if (o.headless || o.offscreen) return RunSimulated(o, session, sceneName, out, err);
     return RunDesktop(o, session, sceneName);
 }
