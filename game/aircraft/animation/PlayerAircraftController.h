@@ -33,6 +33,10 @@ inline constexpr float RELEASE_DIP = 0.25f; // metres the mount drops at release
 
 } // namespace player_aircraft_controller
 
+// Asset paths "animator:F18" and "animator:F18:4" name these controllers
+// (registered by RegisterAircraftAnimationTypes), so templates can refer to them.
+inline constexpr const char* PLAYER_AIRCRAFT_CONTROLLER_PREFIX = "animator:";
+
 // The controller of a player model ("F18", "F22", "F35") with `generalMounts`
 // release layers. Part paths come from the model's plan; a model without a
 // part (no bay, unknown type) still gets the states and the events.

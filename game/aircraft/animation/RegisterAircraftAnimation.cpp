@@ -1,6 +1,11 @@
 #include "game/aircraft/animation/RegisterAircraftAnimation.h"
 
+#include <cstdlib>
+
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/AssetRegistry.h"
+#include "game/aircraft/animation/PlayerAircraftController.h"
 #include "game/aircraft/animation/F18AnimationSystem.h"
 #include "game/aircraft/animation/F22AnimationSystem.h"
 #include "game/aircraft/animation/F35AnimationSystem.h"
@@ -31,4 +36,14 @@ void RegisterAircraftAnimationTypes() {
     RegisterAnimationSystem<F22AnimationSystem>("F22AnimationSystem");
     RegisterAnimationSystem<F35AnimationSystem>("F35AnimationSystem");
     engine::TypeRegistry::Register<PlaneAnimation>("PlaneAnimation");
+    // Templates name the models' controllers as "animator:F18" (the design's
+    // general mounts) or "animator:F18:4" (that many general mounts).
+    engine::AssetRegistry::RegisterAssetFactory(PLAYER_AIRCRAFT_CONTROLLER_PREFIX, [](const std::string& name) -> engine::AssetPtr {
+        const size_t colon = name.find(':');
+        if (colon == std::string::npos) return MakePlayerAircraftController(name);
+        char* end = nullptr;
+        const long mounts = std::strtol(name.c_str() + colon + 1, &end, 10);
+        if (end == name.c_str() + colon + 1 || *end != '\0' || mounts < 0 || mounts > 64) return nullptr;
+        return MakePlayerAircraftController(name.substr(0, colon), static_cast<int>(mounts));
+    });
 }

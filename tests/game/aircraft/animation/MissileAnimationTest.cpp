@@ -4,6 +4,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/RegisterAnim.h"
 #include "engine/core/Core.h"
+#include "engine/data/AssetRegistry.h"
+#include "engine/data/SceneFile.h"
 #include "game/aircraft/animation/F22AnimationSystem.h"
 #include "game/aircraft/animation/F18AnimationSystem.h"
 #include "game/aircraft/animation/PlayerAircraftAnimation.h"
@@ -136,6 +138,49 @@ TEST_F(MissileAnimationTest, ControllerHasEveryParameterAndBuildsCleanly) {
     EXPECT_GE(unknown->FindParameter("IsLaunchGeneralMissile0"), 0);
     MakePlayerAircraftController("F18", -2);
     EXPECT_EQ(cap.Errors().size(), 1u);
+}
+
+TEST_F(MissileAnimationTest, TemplatesNameTheControllersByAssetPath) {
+    auto byDesign = AssetRegistry::Get<AnimatorController>("animator:F22");
+    ASSERT_NE(byDesign, nullptr);
+    EXPECT_GE(byDesign->FindParameter("LaunchGeneralMissile1"), 0); // the F-22's two general mounts
+    EXPECT_LT(byDesign->FindParameter("LaunchGeneralMissile2"), 0);
+    auto counted = AssetRegistry::Get<AnimatorController>("animator:F18:6");
+    ASSERT_NE(counted, nullptr);
+    EXPECT_GE(counted->FindParameter("IsLaunchGeneralMissile5"), 0);
+    EXPECT_EQ(AssetRegistry::Find("animator:F18:x"), nullptr);
+    EXPECT_EQ(AssetRegistry::Find("animator:F18:-1"), nullptr);
+}
+
+TEST_F(MissileAnimationTest, TemplateDataSetsTheSystemAndItsController) {
+    LogCapture cap;
+    const char* json = R"({"object": {"name": "F22", "children": [{"name": "LeftSlat"}, {"name": "Nozzle"}],
+        "components": [
+            {"type": "Animator", "controller": "animator:F22"},
+            {"type": "F22AnimationSystem", "animationEventLaunchMissile": true,
+             "leftSlat": {"ref": "LeftSlat"}, "leftSlatAxis": "Z", "leftSlatAxisInvert": true,
+             "leftElevatorAxisInvert": true, "leftElevatorAxis": "Y",
+             "leftEngineUpExhaust": {"ref": "Nozzle"}, "leftEngineUpExhaustInvert": true,
+             "leftTailFlameMaxAngle": 5, "wingsAnimationDamping": 4}]}})";
+    SceneObject* root = LoadTemplateFromString(json, "test template", w.Scene());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(cap.Errors().empty()) << cap.Errors().front();
+    auto* s = root->GetComponent<F22AnimationSystem>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->animationEventLaunchMissile);
+    EXPECT_EQ(s->leftSlat, root->GetTransform()->Children()[0]->GetObject());
+    EXPECT_EQ(s->leftSlatAxis, F22AnimationSystem::RotateAxis::Z);
+    EXPECT_TRUE(s->leftSlatAxisInvert);
+    EXPECT_EQ(s->leftElevatorAxis, F22AnimationSystem::RotateAxis::Y);
+    EXPECT_TRUE(s->leftElevatorAxisInvert);
+    EXPECT_TRUE(s->leftEngineUpExhaustInvert);
+    EXPECT_FLOAT_EQ(s->leftTailFlameMaxAngle, 5);
+    EXPECT_FLOAT_EQ(s->rightTailFlameMaxAngle, 7.5f);
+    EXPECT_FLOAT_EQ(s->wingsAnimationDamping, 4);
+    w.Step();
+    EXPECT_FALSE(s->GetSpecialMissileDoor_State());
+    s->SetSpecialMissileDoor_State_AnimEvent(1);
+    EXPECT_TRUE(s->GetSpecialMissileDoor_State()); // the controller came with the template
 }
 
 TEST_F(MissileAnimationTest, WithoutAnAnimatorTheQueriesAnswerFalseAndSayWhyOnce) {
