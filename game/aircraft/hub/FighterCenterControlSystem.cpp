@@ -40,6 +40,19 @@ void Bind(std::vector<std::function<void()>>& undo, S* source, CallbackList<A...
     });
 }
 
+// First T on `o` or, depth first, on its descendants that are active
+// themselves. Walks ActiveSelf rather than ActiveInHierarchy: while a tree
+// is being activated the children are not yet marked active when the root's
+// components wake up.
+template <class T>
+T* FindInActiveTree(SceneObject* o) {
+    if (!o->ActiveSelf()) return nullptr;
+    if (T* t = o->GetComponent<T>()) return t;
+    for (Transform* child : o->GetTransform()->Children())
+        if (T* t = FindInActiveTree<T>(child->GetObject())) return t;
+    return nullptr;
+}
+
 } // namespace
 
 void FighterCenterControlSystem::Awake() {
@@ -51,7 +64,7 @@ void FighterCenterControlSystem::Awake() {
     m_FighterCameraSystem = o->GetComponent<FighterCameraSystem>();
     m_FighterMachineGunSystem = o->GetComponent<FighterMachineGunSystem>();
     m_FighterMissileSystem = o->GetComponent<FighterMissileSystem>();
-    m_FighterAnimationSystem = o->GetComponentInChildren<FighterAnimationSystem>();
+    m_FighterAnimationSystem = FindInActiveTree<FighterAnimationSystem>(o);
     m_FighterRadarSystem = o->GetComponent<FighterRadarSystem>();
     m_FighterSateliteSystem = o->GetComponent<FighterSateliteSystem>();
     m_FighterGamepadInputSystem = o->GetComponent<FighterGamepadInputSystem>();
