@@ -1,11 +1,15 @@
 #include "game/weapons/RegisterWeapons.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/weapons/FighterMissileSystem.h"
 #include "game/weapons/Missile.h"
+#include "game/weapons/MissileTestScene.h"
 #include "game/weapons/Pool.h"
 #include "game/weapons/PoolItem.h"
 #include "game/weapons/PoolManager.h"
+#include "game/weapons/TargetDrone.h"
+#include "game/weapons/hud/MissileAimHUD.h"
 #include "game/weapons/hud/MachineGunStateUISettings.h"
 #include "game/weapons/hud/MissileStateUISettings.h"
 
@@ -30,4 +34,8 @@ void RegisterWeaponTypes() {
         .Operation("SetColor", &MissileStateUISettings::SetColor);
     TypeRegistry::Register<MachineGunStateUISettings>("MachineGunStateUISettings")
         .Operation("SetColor", &MachineGunStateUISettings::SetColor);
+    TypeRegistry::Register<TargetDrone>("TargetDrone");
+    RegisterAimMarkerAnimation();
 }
+
+void RegisterWeaponScenes(engine::SceneManager& scenes) { scenes.AddToBuildList("MissileTest", BuildMissileTestScene); }

@@ -1,0 +1,131 @@
+#include "game/weapons/MissileTestScene.h"
+
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "game/aircraft/FlightTestScene.h"
+#include "game/aircraft/PlayerAircraft.h"
+#include "game/content/aircraft/AircraftModel.h"
+#include "game/content/sounds/SoundBank.h"
+#include "game/weapons/FighterMissileSystem.h"
+#include "game/weapons/Missile.h"
+#include "game/weapons/MissileTemplates.h"
+#include "game/weapons/PoolManager.h"
+#include "game/weapons/TargetDrone.h"
+#include "game/weapons/hud/MissileAimHUD.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float ALTITUDE = 1500.0f;
+
+// The missile templates of this engine, built once into its template scene.
+MissileTemplateSet Templates() {
+    Scene& templates = Engine::Current()->Scenes().TemplateScene();
+    MissileTemplateSet set;
+    for (SceneObject* root : templates.RootObjects()) {
+        if (!Alive(root)) continue;
+        if (root->Name() == "PlayerGeneralMissile") set.playerGeneral = root->GetComponent<Missile>();
+        if (root->Name() == "PlayerSpecialMissile") set.playerSpecial = root->GetComponent<Missile>();
+        if (root->Name() == "AIGeneralMissile") set.aiGeneral = root->GetComponent<Missile>();
+        if (root->Name() == "AISpecialMissile") set.aiSpecial = root->GetComponent<Missile>();
+    }
+    if (set.playerGeneral && set.playerSpecial) return set;
+    return BuildMissileTemplates(templates);
+}
+
+AudioSource* Sound(Scene& scene, SceneObject* parent, const char* name, const char* clip, bool loop, bool enabled) {
+    SceneObject* o = scene.CreateObject(name, parent);
+    auto* s = o->AddComponent<AudioSource>();
+    s->clip = content::SoundBank::Get(clip);
+    s->loop = loop;
+    s->playOnAwake = true; // the missile system plays these by enabling them
+    s->SetEnabled(enabled);
+    return s;
+}
+
+void Drone(Scene& scene, int index, const Vector3& position, const Vector3& velocity) {
+    SceneObject* drone = content::BuildAircraft(scene, "Su27");
+    if (!drone) drone = scene.CreateObject("Drone");
+    drone->SetName("Drone" + std::to_string(index));
+    drone->SetTag("Enemy");
+    drone->SetLayerRecursively(weapon_layers::ENEMY);
+    drone->GetTransform()->SetPosition(position);
+    drone->AddComponent<BoxCollider>()->SetSize(Vector3(12.0f, 4.0f, 17.0f));
+    auto* d = drone->AddComponent<TargetDrone>();
+    d->velocity = velocity;
+}
+
+} // namespace
+
+bool BuildMissileTestScene(Scene& scene) {
+    RenderSettings::ApplySunnyLook();
+    scene.CreateObject("PoolManager")->AddComponent<PoolManager>();
+
+    const float size = 60000.0f;
+    SceneObject* ground = scene.CreateObject("Ground");
+    auto* r = ground->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::CreatePlane(size, size, 60, {0.36f, 0.45f, 0.30f, 1});
+    r->SetMaterial(std::make_shared<Material>("Standard"));
+    auto* floor = ground->AddComponent<BoxCollider>();
+    floor->SetSize(Vector3(size, 10.0f, size));
+    floor->SetCenter(Vector3(0.0f, -5.0f, 0.0f));
+    SceneObject* sun = scene.CreateObject("Sun");
+    sun->GetTransform()->SetLocalRotation(Euler(50.0f, 140.0f, 0.0f));
+    sun->AddComponent<Light>()->intensity = 1.1f;
+
+    SceneObject* aircraft = player_aircraft::Spawn(scene, "F18", Vector3(0.0f, ALTITUDE, 0.0f));
+    if (!aircraft) return false;
+    // Its own layer, so that its missiles' hit mask loses only the aircraft.
+    aircraft->SetLayerRecursively(weapon_layers::PLAYER);
+
+    auto* missiles = aircraft->GetComponent<FighterMissileSystem>();
+    if (!missiles) return false;
+    const MissileTemplateSet templates = Templates();
+    missiles->generalMisslePrefab = templates.playerGeneral;
+    missiles->specialMisslePrefab = templates.playerSpecial;
+    if (!missiles->aimSystemTransform) missiles->aimSystemTransform = aircraft->GetTransform();
+    missiles->fieldOfView = 60.0f;
+    missiles->sightViewDistance = 8000.0f;
+    missiles->attackViewDistance = 5000.0f;
+    missiles->targetTagArray = {"Enemy"};
+    missiles->allyTagArray = {"Ally"};
+    missiles->targetLockedSound = Sound(scene, aircraft, "TargetLockedSound", "LockTone", true, false);
+    missiles->switchToSpecialMissile = Sound(scene, aircraft, "SwitchToSpecialMissile", "SwitchCue", false, false);
+    missiles->switchToGeneralMissle = Sound(scene, aircraft, "SwitchToGeneralMissile", "SwitchCue", false, false);
+    BuildMissileAimHUD(scene, Engine::Current()->Scenes().TemplateScene(), *missiles);
+
+    SceneObject* camObj = scene.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 60.0f;
+    cam->nearClipPlane = 0.5f;
+    cam->farClipPlane = 20000.0f;
+    camObj->AddComponent<AudioListener>();
+    auto* chase = camObj->AddComponent<FlightTestChaseCamera>();
+    chase->target = aircraft->GetTransform();
+    camObj->GetTransform()->SetPosition(aircraft->GetTransform()->TransformPoint(chase->offset));
+
+    // Five drones ahead, inside the aim cone, flying the player's way a little slower.
+    const Vector3 drift(0.0f, 0.0f, 80.0f);
+    Drone(scene, 0, Vector3(0.0f, ALTITUDE + 30.0f, 2600.0f), drift);
+    Drone(scene, 1, Vector3(-500.0f, ALTITUDE + 150.0f, 3600.0f), drift);
+    Drone(scene, 2, Vector3(450.0f, ALTITUDE - 120.0f, 3400.0f), drift);
+    Drone(scene, 3, Vector3(-200.0f, ALTITUDE - 250.0f, 4200.0f), drift);
+    Drone(scene, 4, Vector3(300.0f, ALTITUDE + 300.0f, 4400.0f), drift);
+    return true;
+}
