@@ -190,9 +190,9 @@ float HeightfieldCollider::SampleHeight(float x, float z) const {
     float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);
     auto at = [&](int cx, int cz) { return m_Heights[static_cast<size_t>(cz) * m_Width + cx]; };
     float h00 = at(ix, iz), h10 = at(ix + 1, iz), h01 = at(ix, iz + 1), h11 = at(ix + 1, iz + 1);
-    // Two triangles split along (x + 1, z) - (x, z + 1), as the contacts use.
-    float h = (fx + fz <= 1.0f) ? h00 + (h10 - h00) * fx + (h01 - h00) * fz
-                                : h11 + (h01 - h11) * (1.0f - fx) + (h10 - h11) * (1.0f - fz);
+    // Two triangles split along (x, z) - (x + 1, z + 1), as the contacts,
+    // the ray casts and the drawn terrain use.
+    float h = fx > fz ? h00 + (h10 - h00) * fx + (h11 - h10) * fz : h00 + (h01 - h00) * fz + (h11 - h01) * fx;
     return o.y + h * m_CellSize.y;
 }
 

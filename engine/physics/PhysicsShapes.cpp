@@ -15,6 +15,19 @@
 namespace engine {
 
 namespace {
+// A heightfield whose cells split along (x, z)-(x + 1, z + 1), as the drawn
+// terrain does, so that what is seen is what is hit. (Bullet 3.24 has no
+// setter for the flag.)
+class SameDiagonalHeightfield : public btHeightfieldTerrainShape {
+public:
+    SameDiagonalHeightfield(int width, int depth, const float* heights, float minHeight, float maxHeight)
+        : btHeightfieldTerrainShape(width, depth, heights, minHeight, maxHeight, 1, false) {
+        m_flipQuadEdges = true;
+    }
+};
+} // namespace
+
+namespace {
 constexpr float MIN_EXTENT = 1e-4f;
 constexpr float DEFAULT_MARGIN = 0.04f;
 
@@ -69,8 +82,8 @@ void PhysicsImpl::BuildShape(PhysicsPart* p) {
             p->shape = new btEmptyShape();
             break;
         }
-        auto* shape = new btHeightfieldTerrainShape(hf->Width(), hf->Depth(), hf->Heights().data(), hf->MinHeight(),
-                                                    hf->MaxHeight(), 1, false);
+        auto* shape = new SameDiagonalHeightfield(hf->Width(), hf->Depth(), hf->Heights().data(), hf->MinHeight(),
+                                                  hf->MaxHeight());
         shape->setLocalScaling(ToBt(hf->CellSize()));
         shape->buildAccelerator();
         p->shape = shape;

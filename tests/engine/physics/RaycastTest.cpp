@@ -203,14 +203,18 @@ TEST_F(RaycastTest, HeightfieldHitsAgreeWithSampleHeight) {
 TEST_F(RaycastTest, SampleHeightOnAFlatAndASlopedCell) {
     SceneObject* ground = w.Create("Ground");
     auto* hf = ground->AddComponent<HeightfieldCollider>();
-    // 2 x 2 grid: h00 0, h10 1, h01 2, h11 10; split along (1,0)-(0,1).
+    // 2 x 2 grid: h00 0, h10 1, h01 2, h11 10; split along (0,0)-(1,1), the
+    // diagonal the drawn terrain uses.
     ASSERT_TRUE(hf->SetHeights(2, 2, {0.0f, 1.0f, 2.0f, 10.0f}, {1, 1, 1}));
-    EXPECT_FLOAT_EQ(hf->SampleHeight(0.25f, 0.25f), 0.25f * 1.0f + 0.25f * 2.0f);
-    EXPECT_FLOAT_EQ(hf->SampleHeight(0.75f, 0.75f), 10.0f + (2.0f - 10.0f) * 0.25f + (1.0f - 10.0f) * 0.25f);
+    EXPECT_FLOAT_EQ(hf->SampleHeight(0.75f, 0.25f), 0.75f * 1.0f + 0.25f * (10.0f - 1.0f));
+    EXPECT_FLOAT_EQ(hf->SampleHeight(0.25f, 0.75f), 0.75f * 2.0f + 0.25f * (10.0f - 2.0f));
+    EXPECT_FLOAT_EQ(hf->SampleHeight(0.5f, 0.5f), 5.0f) << "on the diagonal";
     EXPECT_FLOAT_EQ(hf->SampleHeight(-5.0f, -5.0f), 0.0f) << "clamped to the edge";
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0.75f, 50, 0.75f}, {0, -1, 0}, hit));
-    EXPECT_NEAR(hit.point.y, hf->SampleHeight(0.75f, 0.75f), 1e-4f);
+    for (Vector2 p : {Vector2(0.75f, 0.25f), Vector2(0.25f, 0.75f)}) {
+        ASSERT_TRUE(Physics::Raycast({p.x, 50, p.y}, {0, -1, 0}, hit));
+        EXPECT_NEAR(hit.point.y, hf->SampleHeight(p.x, p.y), 1e-4f);
+    }
 
     LogCapture cap;
     EXPECT_FALSE(hf->SetHeights(3, 3, {1.0f, 2.0f}, {1, 1, 1}));
