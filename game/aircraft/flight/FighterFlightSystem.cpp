@@ -28,34 +28,43 @@ using namespace engine;
 // when thrustMinWait is 0) and stays lit while the command stays at full.
 // Get_Thrust is lever x (powerAfterBurnerR with afterburner, else 1).
 //
-// Speed (km/h, along the nose). With no command the jet settles at
-// speedCruising. Throttle aims for a speed between cruising and the dry top
-// speed speedMax / powerAfterBurnerR (1900 km/h with the defaults) in
-// proportion to the lever; the afterburner aims for speedMax; the brake aims
-// for a speed between cruising and speedMin in proportion to the brake.
-// Speed closes on that target at a rate of acceleR x 0.1 per second of the
-// remaining gap (x powerAfterBurnerR with afterburner) when it rises and
-// deceleR x 0.1 when it falls, never slower than MIN_SPEED_CHANGE km/h/s so
-// the target is reached. Gravity trades speed for height: climbing costs
-// GRAVITY x sin(climb angle) (in km/h per second), diving gains it. Speed
-// always stays within speedMin..speedMax.
+// Speed (km/h, along the nose). Each command has a target speed: with no
+// command the jet settles at speedCruising; throttle aims between cruising
+// and the dry top speed Tdry = speedMax / powerAfterBurnerR (1900 km/h with
+// the defaults) in proportion to the lever; the afterburner aims for
+// speedMax; the brake aims between cruising and speedMin in proportion to
+// the brake. Thrust and drag both grow with the square of speed, so below
+// the target T speed rises at acceleR x ACCEL_UNIT x (T^2 - v^2) / Tdry^2
+// km/h per second (with afterburner: x powerAfterBurnerR x (T^2 - v^2) /
+// T^2, fading towards speedMax), and above it falls at deceleR x
+// DECEL_UNIT x (v^2 - T^2) / Tdry^2 plus the air brake's brake x deceleR x
+// BRAKE_UNIT; never slower than MIN_SPEED_CHANGE, so the target is reached.
+// With the defaults: about 65 km/h/s (1.8 g) of push at cruising speed on
+// dry full throttle and 100 with the afterburner, 600 to 1500 km/h in some
+// 20 s dry, and a full brake slowing from cruising towards speedMin in
+// about 6 s. Gravity trades speed
+// for height: climbing costs GRAVITY x sin(climb angle) in km/h per second
+// (x 3.6), diving gains it, so a steep climb needs throttle. Speed always
+// stays within speedMin..speedMax.
 //
 // Turning. The curve time for the current speed comes from
-// speedArgumentCurve; speedRotCurve at that time, x TURN_RATE_SCALE, plus
-// addRotR gives the full-deflection turn rates in degrees per second about
-// the aircraft's x (pitch), y (yaw) and z (roll) axes. Nose-down pitch gets
-// pitchUpToDownR of the nose-up rate. The actual rates m_Rot_Speed follow
-// the demand with a time constant of 1 / ROT_RESPONSE seconds, so the jet
-// feels responsive but not twitchy.
+// speedArgumentCurve; speedRotCurve at that time, scaled per axis by
+// TURN_RATE_SCALE, plus addRotR gives the full-deflection turn rates in
+// degrees per second about the aircraft's x (pitch), y (yaw) and z (roll)
+// axes: at cruising speed about 78 deg/s of pitch (a loop in under five
+// seconds), 31 of yaw and 185 of roll. Nose-down pitch gets pitchUpToDownR
+// of the nose-up rate. The actual rates m_Rot_Speed follow the demand with
+// a time constant of 1 / ROT_RESPONSE seconds: responsive, not twitchy.
 //
 // Nose drop. Below cruising speed gravity pulls the nose towards the
 // ground, like a slow flight path curving down: the physical turn rate
 // GRAVITY / v (v in m/s), scaled by rotGravRCurve at the current speed
 // (x for pitch, y for yaw, in tenths), by the share of gravity across each
 // axis (pitch when upright or inverted, yaw when banked on a wing) and by
-// how far below cruising the speed is (0 at cruising, 1 at speedMin). At
-// speedMin with the tables' (10, 3, 0) that is about 13 degrees per second
-// of pitch, which full pull still overcomes.
+// how far below cruising the speed is (0 at cruising, 1 at speedMin). A slow
+// jet in a steep climb falls over as if level. At speedMin with the tables'
+// (10, 3, 0) that is about 13 degrees per second of pitch, which full pull
+// still overcomes.
 //
 // Motion. Each fixed step turns the aircraft by the sum of the two rates
 // (one rotation about their common axis) and moves it along its new nose at
@@ -67,9 +76,12 @@ using namespace engine;
 namespace {
 
 constexpr float FULL_THROTTLE = 0.999f;
-constexpr float SPEED_RATE_SCALE = 0.1f;   // acceleR / deceleR per second of speed gap
+constexpr float ACCEL_UNIT = 30.0f;        // km/h per second per unit of acceleR
+constexpr float DECEL_UNIT = 7.0f;         // km/h per second per unit of deceleR (drag)
+constexpr float BRAKE_UNIT = 8.0f;         // km/h per second per unit of deceleR (air brake)
 constexpr float MIN_SPEED_CHANGE = 5.0f;   // km/h per second, so targets are reached
-constexpr float TURN_RATE_SCALE = 0.35f;   // speedRotCurve units to deg/s
+// speedRotCurve units to deg/s, per axis (pitch, yaw, roll).
+const engine::Vector3 TURN_RATE_SCALE{0.2f, 0.2f, 0.7f};
 constexpr float ROT_RESPONSE = 8.0f;       // 1/s, how fast turn rates follow the demand
 constexpr float ROT_GRAV_SCALE = 0.1f;     // rotGravRCurve units (tenths of the physical drop)
 constexpr float MAX_TURN_DEMAND = 2.0f;
@@ -271,7 +283,12 @@ Vector3 FighterFlightSystem::GravityRates() const {
     Vector3 down = m_Transform->InverseTransformDirection(Vector3(0.0f, -1.0f, 0.0f));
     float k = physical * low * ROT_GRAV_SCALE;
     // Upright (down = -y) the nose pitches down (+x); on the right wing (down = +x) it yaws right.
-    return {r.x * k * -down.y, r.y * k * down.x, 0.0f};
+    Vector2 across(-down.y, down.x);
+    // In a steep climb gravity lies along the path and hardly bends it; a
+    // slow jet still falls over (when at speedMin, as if level).
+    float len = glm::length(across);
+    if (len < low) across = len > 1e-4f ? across * (low / len) : Vector2(low, 0.0f);
+    return {r.x * k * across.x, r.y * k * across.y, 0.0f};
 }
 
 void FighterFlightSystem::FlightMotionUpdate() {
@@ -289,11 +306,18 @@ void FighterFlightSystem::FlightMotionUpdate() {
     m_Thrust = m_Throttle * (m_AfterBurner ? std::max(a.powerAfterBurnerR, 1.0f) : 1.0f);
 
     // Speed.
-    float target = TargetSpeed();
+    float target = std::max(TargetSpeed(), 1.0f);
+    float abRatio = std::max(a.powerAfterBurnerR, 1.0f);
+    float dryMax = std::max(std::max(s.speedCruising, s.speedMax / abRatio), 1.0f);
+    // The afterburner's push is powerAfterBurnerR times dry thrust, fading towards speedMax.
+    float reference = m_AfterBurner ? std::max(target, dryMax) : dryMax;
+    float squares = (target * target - m_Speed * m_Speed) / (reference * reference);
+    if (m_AfterBurner && squares > 0.0f) squares *= abRatio;
+    float accel = squares > 0.0f
+                      ? std::max(a.acceleR, 0.0f) * ACCEL_UNIT * squares
+                      : std::max(a.deceleR, 0.0f) * (DECEL_UNIT * squares - BRAKE_UNIT * m_Fighter_Controls.brake);
     float gap = target - m_Speed;
-    float rate = (gap > 0.0f ? a.acceleR * (m_AfterBurner ? std::max(a.powerAfterBurnerR, 1.0f) : 1.0f)
-                             : a.deceleR) * SPEED_RATE_SCALE;
-    float change = std::max(std::fabs(gap) * std::max(rate, 0.0f), MIN_SPEED_CHANGE) * dt;
+    float change = std::max(std::fabs(accel), MIN_SPEED_CHANGE) * dt;
     m_Speed += std::min(change, std::fabs(gap)) * (gap >= 0.0f ? 1.0f : -1.0f);
     float climb = Clamp(m_Transform->Forward().y, -1.0f, 1.0f);
     m_Speed -= Constant::GRAVITY * Constant::MPS_To_KMPH * climb * dt;

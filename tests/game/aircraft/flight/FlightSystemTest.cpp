@@ -111,18 +111,18 @@ TEST_F(FlightTest, ThrottleAfterburnerAndBrake) {
     EXPECT_FALSE(f->Get_AB()); // thrustMinWait (3 s) not yet reached
     EXPECT_NEAR(f->Get_Thrust(), 1.0f, 1e-5f);
     float dry = f->Get_Speed_KMPH();
-    EXPECT_GT(dry, 900.0f);
+    EXPECT_GT(dry, 750.0f); // about 65 km/h/s of push at cruising speed
     Fly(f, 0.2f, 1.0f);
     EXPECT_TRUE(f->Get_AB());
     EXPECT_NEAR(f->Get_Thrust(), 1.5f, 1e-5f);
-    Fly(f, 30.0f, 1.0f);
-    EXPECT_GT(f->Get_Speed_KMPH(), 2700.0f);
+    Fly(f, 60.0f, 1.0f);
+    EXPECT_GT(f->Get_Speed_KMPH(), 2750.0f);
     EXPECT_LE(f->Get_Speed_KMPH(), 2850.0f + 1e-2f);
 
     Fly(f, 0.1f, 0.5f); // less than full: afterburner out at once
     EXPECT_FALSE(f->Get_AB());
-    Fly(f, 10.0f, -1.0f); // the nose drops as it slows, so a dive holds it a little above the minimum
-    EXPECT_LT(f->Get_Speed_KMPH(), 200.0f);
+    Fly(f, 20.0f, -1.0f); // the nose drops as it slows, and the dive wins some speed back
+    EXPECT_LT(f->Get_Speed_KMPH(), 600.0f);
     EXPECT_GE(f->Get_Speed_KMPH(), 150.0f - 1e-3f);
 }
 
@@ -171,8 +171,8 @@ TEST_F(FlightTest, NoseUpRateBeatsNoseDownAndRatesFollowSpeed) {
         w.Step();
     }
     EXPECT_NEAR(-up->RotSpeed().x * 0.8f, down->RotSpeed().x, 3.0f); // pitchUpToDownR
-    // About cruise: 350 x 0.35 + 8.5 deg/s at full pull once the rate has built up.
-    EXPECT_NEAR(-up->RotSpeed().x, 350 * 0.35f + 8.5f, 4.0f);
+    // About cruise: 350 x 0.2 + 8.5 deg/s at full pull once the rate has built up.
+    EXPECT_NEAR(-up->RotSpeed().x, 350 * 0.2f + 8.5f, 3.0f);
 }
 
 TEST_F(FlightTest, NoseDropsAtLowSpeed) {
