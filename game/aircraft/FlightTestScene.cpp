@@ -24,8 +24,8 @@ void FlightTestChaseCamera::LateUpdate() {
     Vector3 wanted = target->TransformPoint(offset);
     float k = Clamp01(Time::DeltaTime() * followRate);
     Vector3 p = Lerp(self->Position(), wanted, k);
-    // Never fall more than a few offsets behind a fast jet.
-    float maxLag = glm::length(offset) * 2.0f;
+    // Never fall far behind a fast jet.
+    float maxLag = glm::length(offset) * 0.25f;
     if (Distance(p, wanted) > maxLag) p = wanted + Normalized(p - wanted) * maxLag;
     self->SetPosition(p);
     self->LookAt(target->TransformPoint(Vector3(0.0f, 0.0f, 30.0f)), target->Up());

@@ -18,8 +18,8 @@ class FlightTestChaseCamera : public engine::Component {
     ENGINE_COMPONENT(FlightTestChaseCamera)
 
     engine::Transform* target = nullptr;
-    engine::Vector3 offset{0.0f, 5.0f, -22.0f}; // in the target's frame
-    float followRate = 6.0f;                    // 1/s
+    engine::Vector3 offset{0.0f, 4.0f, -20.0f}; // in the target's frame
+    float followRate = 8.0f;                    // 1/s
 
     void Fields(engine::FieldVisitor& v) override {
         engine::Field(v, "target", target);

@@ -46,4 +46,6 @@ void RegisterAircraftTypes() {
 
 void RegisterAircraftScenes(engine::SceneManager& scenes) {
     scenes.AddToBuildList("FlightTest", [](engine::Scene& s) { return BuildFlightTestScene(s, "F18"); });
+    scenes.AddToBuildList("FlightTestF22", [](engine::Scene& s) { return BuildFlightTestScene(s, "F22"); });
+    scenes.AddToBuildList("FlightTestF35", [](engine::Scene& s) { return BuildFlightTestScene(s, "F35"); });
 }

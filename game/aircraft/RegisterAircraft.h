@@ -11,4 +11,5 @@ void RegisterAircraftTypes();
 
 // Adds "FlightTest": the player's F18 in the air at cruising speed over flat
 // ground, followed by a camera; for scripted flights in the headless runner.
+// "FlightTestF22" and "FlightTestF35" fly the other two types.
 void RegisterAircraftScenes(engine::SceneManager& scenes);
