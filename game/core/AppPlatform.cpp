@@ -2,13 +2,17 @@
 
 #include <atomic>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 namespace AppPlatform {
 namespace {
 
 constexpr Kind BuiltFor() {
 #if defined(__ANDROID__)
     return Kind::Android;
-#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+#elif defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
     return Kind::IOS;
 #elif defined(__EMSCRIPTEN__)
     return Kind::Web;
