@@ -273,6 +273,32 @@ TEST_F(FighterMissileSystemTest, LoadedMissilesHangOnTheirMountsAndSpareTheAircr
     EXPECT_FALSE(engine::LayerInMask(MISSILE_LAYER, m->collisionDetectLayer));
 }
 
+// Counts the physical contacts its object reports.
+class ContactCounter : public engine::Component {
+    ENGINE_COMPONENT(ContactCounter)
+
+public:
+    int contacts = 0;
+
+protected:
+    void OnCollisionEnter(const engine::Collision&) override { ++contacts; }
+};
+
+TEST_F(FighterMissileSystemTest, MountedAndLaunchedMissilesNeverTouchTheAircraftPhysically) {
+    // The aircraft's own body and box enclose its mounts, as a real model's do.
+    auto* body = aircraft->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    aircraft->AddComponent<engine::BoxCollider>()->SetSize(Vector3(12, 4, 16));
+    generalTemplate->GetObject()->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.3f, 0.3f, 3));
+    auto* counter = aircraft->AddComponent<ContactCounter>();
+    aircraft->AddComponent<Mover>()->velocity = Vector3(0, 0, 200);
+    Begin();
+    w.Step(20);
+    system->LaunchMissile();
+    w.Step(50);
+    EXPECT_EQ(counter->contacts, 0);
+}
+
 TEST_F(FighterMissileSystemTest, VelocityEstimateFeedsTheLaunch) {
     aircraft->AddComponent<Mover>()->velocity = Vector3(0, 0, 250);
     Begin();
