@@ -48,19 +48,30 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (m_Constructing || m_Destroyed) return;
     bool now = parentActive && m_ActiveSelf;
     if (now == m_ActiveInHierarchy) return;
-    m_ActiveInHierarchy = now;
-    if (now) {
-        m_Scene->IndexTag(this, true);
-        ActivateComponents();
-        if (!m_ActiveInHierarchy) return; // a component deactivated us again
-    } else {
-        m_Scene->IndexTag(this, false);
-        DeactivateComponents();
+    // First the flags of the whole subtree, then the components' calls, so
+    // that an Awake or OnEnable sees the final state of every descendant
+    // (a parent's Awake can find its children's components).
+    std::vector<SceneObject*> changed;
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->m_Constructing || o->m_Destroyed) continue;
+        bool above = o == this ? parentActive : o->Parent()->m_ActiveInHierarchy;
+        bool state = above && o->m_ActiveSelf;
+        if (state == o->m_ActiveInHierarchy) continue;
+        o->m_ActiveInHierarchy = state;
+        m_Scene->IndexTag(o, state);
+        changed.push_back(o);
+        const auto& ch = o->m_Transform.Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->GetObject());
     }
-    std::vector<Transform*> children = m_Transform.Children();
-    for (Transform* c : children) {
-        if (c->Parent() != &m_Transform) continue; // moved away meanwhile
-        c->GetObject()->UpdateActiveInHierarchy(m_ActiveInHierarchy);
+    for (SceneObject* o : changed) {
+        if (o->m_Destroyed) continue;
+        // A component may have changed the state again meanwhile.
+        if (o->m_ActiveInHierarchy != now) continue;
+        if (now) o->ActivateComponents();
+        else o->DeactivateComponents();
     }
 }
 

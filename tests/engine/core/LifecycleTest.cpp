@@ -183,3 +183,27 @@ TEST_F(LifecycleTest, ObjectsSurviveSceneLoadsWhenMarked) {
 }
 
 } // namespace
+
+namespace {
+struct ChildFinder : public Component {
+    ENGINE_COMPONENT(ChildFinder)
+    bool sawChild = false, childActive = false;
+    void Awake() override {
+        sawChild = GetComponentInChildren<Counter>() != nullptr;
+        SceneObject* c = GetTransform()->GetChild(0)->GetObject();
+        childActive = c->ActiveInHierarchy();
+    }
+};
+
+TEST_F(LifecycleTest, AwakeOfAParentSeesItsActivatedChildren) {
+    TestWorld w;
+    SceneObject* root = w.Create("Root");
+    root->SetActive(false);
+    SceneObject* child = w.Create("Child", root);
+    child->AddComponent<Counter>();
+    auto* finder = root->AddComponent<ChildFinder>();
+    root->SetActive(true);
+    EXPECT_TRUE(finder->childActive);
+    EXPECT_TRUE(finder->sawChild);
+}
+} // namespace
