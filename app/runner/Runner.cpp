@@ -49,6 +49,7 @@ void RegisterScenes(Engine& e) {
     // The flight test comes first: it is what the desktop game opens until
     // the menus exist.
     RegisterAircraftScenes(sm);
+    RegisterWeaponScenes(sm);
     content::RegisterContentScenes(sm);
     // A scene from data (shows the file format) and the same built in code.
     AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");

@@ -1,5 +1,10 @@
 #include "game/aircraft/FlightTestScene.h"
 
+#include "game/weapons/FighterMissileSystem.h"
+#include "game/weapons/PoolManager.h"
+#include "game/weapons/hud/MissileAimHUD.h"
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 
 #include "engine/core/Scene.h"
@@ -48,8 +53,11 @@ bool BuildFlightTestScene(Scene& scene, const std::string& type) {
     sun->GetTransform()->SetLocalRotation(Euler(50.0f, 140.0f, 0.0f));
     sun->AddComponent<Light>()->intensity = 1.1f;
 
+    scene.CreateObject("PoolManager")->AddComponent<PoolManager>(); // the missiles' pools
     SceneObject* aircraft = player_aircraft::Spawn(scene, type, Vector3(0.0f, flight_test::ALTITUDE, 0.0f));
     if (!aircraft) return false;
+    if (auto* missiles = aircraft->GetComponent<FighterMissileSystem>())
+        BuildMissileAimHUD(scene, engine::Engine::Current()->Scenes().TemplateScene(), *missiles);
 
     SceneObject* camObj = scene.CreateObject("Main Camera");
     camObj->SetTag("MainCamera");

@@ -34,6 +34,8 @@
 #include "game/displays/FighterSateliteSystem.h"
 #include "game/weapons/FighterMachineGunSystem.h"
 #include "game/weapons/FighterMissileSystem.h"
+#include "game/weapons/Missile.h"
+#include "game/weapons/MissileTemplates.h"
 
 using namespace engine;
 namespace parts = content::parts;
@@ -221,6 +223,29 @@ void ApplyToMissiles(const FighterConfiguration& c, FighterMissileSystem& m) {
     }
 }
 
+// The aim cone, ranges, unit tags, missile templates and cue sounds of the
+// player's missile system (the aim display itself is scene content).
+void ConfigureMissileAim(Scene& scene, SceneObject* root, SceneObject* audioRoot, FighterMissileSystem& m) {
+    MissileTemplateSet templates = GetOrBuildMissileTemplates(scene);
+    m.generalMisslePrefab = templates.playerGeneral;
+    m.specialMisslePrefab = templates.playerSpecial;
+    if (!m.aimSystemTransform) m.aimSystemTransform = root->GetTransform();
+    m.fieldOfView = 60.0f;
+    m.sightViewDistance = 8000.0f;
+    m.attackViewDistance = 5000.0f;
+    m.targetTagArray = {"Enemy"};
+    m.allyTagArray = {"Ally"};
+    auto cue = [&](const char* name, const char* clip, bool loop) {
+        AudioSource* a = AddSound(scene, audioRoot, name, clip, loop);
+        a->playOnAwake = true; // the missile system plays these by enabling them
+        a->SetEnabled(false);
+        return a;
+    };
+    m.targetLockedSound = cue("TargetLockedSound", "LockTone", true);
+    m.switchToSpecialMissile = cue("SwitchToSpecialMissile", "SwitchCue", false);
+    m.switchToGeneralMissle = cue("SwitchToGeneralMissile", "SwitchCue", false);
+}
+
 SceneObject* Build(Scene& scene, const std::string& type) {
     std::shared_ptr<const content::ModelPlan> plan = content::GetModelPlan(type);
     SceneObject* root = plan ? content::BuildAircraft(scene, type) : nullptr;
@@ -252,11 +277,15 @@ SceneObject* Build(Scene& scene, const std::string& type) {
     root->AddComponent<FighterHUDSystem>();
     root->AddComponent<FighterCameraSystem>();
     root->AddComponent<FighterMachineGunSystem>();
-    ApplyToMissiles(*config, *root->AddComponent<FighterMissileSystem>());
+    auto* missiles = root->AddComponent<FighterMissileSystem>();
+    ApplyToMissiles(*config, *missiles);
+    ConfigureMissileAim(scene, root, audioRoot, *missiles);
     AddAnimationSystem(root, type);
     root->AddComponent<FighterRadarSystem>();
     root->AddComponent<FighterSateliteSystem>();
     root->AddComponent<FighterCenterControlSystem>();
+    // Its own layer: its missiles' hit test leaves out exactly the aircraft.
+    root->SetLayerRecursively(weapon_layers::PLAYER);
     return root;
 }
 

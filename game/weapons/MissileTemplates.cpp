@@ -101,3 +101,16 @@ MissileTemplateSet BuildMissileTemplates(engine::Scene& templateScene, const Mis
     set.aiSpecial = Build(templateScene, TUNINGS[3], effects);
     return set;
 }
+
+MissileTemplateSet GetOrBuildMissileTemplates(engine::Scene& templates) {
+    MissileTemplateSet set;
+    for (engine::SceneObject* root : templates.RootObjects()) {
+        if (!engine::Alive(root)) continue;
+        if (root->Name() == "PlayerGeneralMissile") set.playerGeneral = root->GetComponent<Missile>();
+        if (root->Name() == "PlayerSpecialMissile") set.playerSpecial = root->GetComponent<Missile>();
+        if (root->Name() == "AIGeneralMissile") set.aiGeneral = root->GetComponent<Missile>();
+        if (root->Name() == "AISpecialMissile") set.aiSpecial = root->GetComponent<Missile>();
+    }
+    if (set.playerGeneral && set.playerSpecial && set.aiGeneral && set.aiSpecial) return set;
+    return BuildMissileTemplates(templates);
+}

@@ -47,3 +47,6 @@ struct MissileTemplateSet {
 // the engine's template scene), named "PlayerGeneralMissile",
 // "PlayerSpecialMissile", "AIGeneralMissile" and "AISpecialMissile".
 MissileTemplateSet BuildMissileTemplates(engine::Scene& templateScene, const MissileTemplateEffects& effects = {});
+
+// The four templates of `templateScene`, built there on first use.
+MissileTemplateSet GetOrBuildMissileTemplates(engine::Scene& templateScene);

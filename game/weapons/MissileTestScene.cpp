@@ -34,19 +34,7 @@ namespace {
 constexpr float ALTITUDE = 1500.0f;
 
 // The missile templates of this engine, built once into its template scene.
-MissileTemplateSet Templates() {
-    Scene& templates = Engine::Current()->Scenes().TemplateScene();
-    MissileTemplateSet set;
-    for (SceneObject* root : templates.RootObjects()) {
-        if (!Alive(root)) continue;
-        if (root->Name() == "PlayerGeneralMissile") set.playerGeneral = root->GetComponent<Missile>();
-        if (root->Name() == "PlayerSpecialMissile") set.playerSpecial = root->GetComponent<Missile>();
-        if (root->Name() == "AIGeneralMissile") set.aiGeneral = root->GetComponent<Missile>();
-        if (root->Name() == "AISpecialMissile") set.aiSpecial = root->GetComponent<Missile>();
-    }
-    if (set.playerGeneral && set.playerSpecial) return set;
-    return BuildMissileTemplates(templates);
-}
+MissileTemplateSet Templates() { return GetOrBuildMissileTemplates(Engine::Current()->Scenes().TemplateScene()); }
 
 AudioSource* Sound(Scene& scene, SceneObject* parent, const char* name, const char* clip, bool loop, bool enabled) {
     SceneObject* o = scene.CreateObject(name, parent);
