@@ -80,12 +80,12 @@ std::shared_ptr<FSMTransition> FiniteStateMachine::CreateFSMStateToAnotherFSMSta
         engine::Log::Error("the fsmState can not be null");
         return nullptr;
     }
-    if (!nextFSMState) {
-        engine::Log::Error("nextFSMState can not be null");
-        return nullptr;
-    }
     if (!IsRegistered(fsmState.get())) {
         engine::Log::Error("The fsmState:{0} is not exist", fsmState->ToString());
+        return nullptr;
+    }
+    if (!nextFSMState) {
+        engine::Log::Error("nextFSMState can not be null");
         return nullptr;
     }
     if (!IsRegistered(nextFSMState.get())) {
