@@ -9,6 +9,8 @@
 #include "game/weapons/PoolItem.h"
 #include "game/weapons/PoolManager.h"
 #include "game/weapons/TargetDrone.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/DontGoThroughThings.h"
 #include "game/weapons/hud/MissileAimHUD.h"
 #include "game/weapons/hud/MachineGunStateUISettings.h"
 #include "game/weapons/hud/MissileStateUISettings.h"
@@ -36,6 +38,12 @@ void RegisterWeaponTypes() {
         .Operation("SetColor", &MachineGunStateUISettings::SetColor);
     TypeRegistry::Register<TargetDrone>("TargetDrone");
     RegisterAimMarkerAnimation();
+    // The machine gun's rounds and the pass-through guard.
+    TypeRegistry::Register<Bullet>("Bullet")
+        .Operation("Recycle", &Bullet::Recycle)
+        .Operation("BulletDestroy", &Bullet::BulletDestroy);
+    TypeRegistry::Register<DontGoThroughThings>("DontGoThroughThings");
 }
 
 void RegisterWeaponScenes(engine::SceneManager& scenes) { scenes.AddToBuildList("MissileTest", BuildMissileTestScene); }
+
