@@ -20,6 +20,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/audio/AudioListener.h"
 #include "game/aircraft/PlayerAircraft.h"
+#include "game/aircraft/camera/CameraShakerManager.h"
+#include "game/aircraft/camera/FighterCameraSystem.h"
 
 using namespace engine;
 
@@ -59,15 +61,21 @@ bool BuildFlightTestScene(Scene& scene, const std::string& type) {
     if (auto* missiles = aircraft->GetComponent<FighterMissileSystem>())
         BuildMissileAimHUD(scene, engine::Engine::Current()->Scenes().TemplateScene(), *missiles);
 
-    SceneObject* camObj = scene.CreateObject("Main Camera");
+    // The aircraft's own camera rig carries the main camera; the scene's
+    // shaker moves the camera inside the rig.
+    auto* rig = aircraft->GetComponent<FighterCameraSystem>();
+    SceneObject* holder = rig ? rig->camera_Parent : nullptr;
+    SceneObject* camObj = scene.CreateObject("Main Camera", holder);
     camObj->SetTag("MainCamera");
     auto* cam = camObj->AddComponent<Camera>();
     cam->fieldOfView = 60.0f;
     cam->nearClipPlane = 0.5f;
-    cam->farClipPlane = 20000.0f;
+    cam->farClipPlane = FighterCameraSystem::CAMERA_FAR_PLANE;
     camObj->AddComponent<AudioListener>();
-    auto* chase = camObj->AddComponent<FlightTestChaseCamera>();
-    chase->target = aircraft->GetTransform();
-    camObj->GetTransform()->SetPosition(aircraft->GetTransform()->TransformPoint(chase->offset));
+    SceneObject* shakerObj = scene.CreateObjectDeferred("CameraShaker");
+    auto* shaker = shakerObj->AddComponent<CameraShakerManager>();
+    shaker->beShakeTransformDataArray.push_back({.transform = camObj->GetTransform()});
+    scene.FinishConstruction(shakerObj);
+    if (rig) rig->openShakeEffect = true;
     return true;
 }

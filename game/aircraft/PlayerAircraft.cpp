@@ -246,6 +246,24 @@ void ConfigureMissileAim(Scene& scene, SceneObject* root, SceneObject* audioRoot
     m.switchToGeneralMissle = cue("SwitchToGeneralMissile", "SwitchCue", false);
 }
 
+// ---- camera rig ------------------------------------------------------------
+// The camera system's rig ("CameraRig" → "Camera_Parent") hangs on the
+// aircraft; a scene puts its main camera (and whatever the shaker moves)
+// under camera_Parent. The views stand at the model's named points.
+void ConfigureCamera(Scene& scene, SceneObject* root, FighterCameraSystem& camera) {
+    SceneObject* rig = scene.CreateObject("CameraRig", root);
+    SceneObject* holder = scene.CreateObject("Camera_Parent", rig);
+    holder->GetTransform()->SetLocalPosition(Vector3(0.0f, 3.5f, -18.0f)); // rest chase offset
+    camera.cameraRig = rig;
+    camera.camera_Parent = holder;
+    camera.bodyPoint = PartTransform(root, parts::BODY_POINT);
+    camera.cockpitPointFar = PartTransform(root, parts::COCKPIT_SEAT_POINT);
+    camera.cockpitPointNear = PartTransform(root, parts::COCKPIT_HUD_POINT);
+    camera.wingPoint = PartTransform(root, parts::WING_POINT);
+    camera.frontPoint = PartTransform(root, parts::FRONT_POINT);
+}
+// ---- end of camera rig -------------------------------------------------------
+
 SceneObject* Build(Scene& scene, const std::string& type) {
     std::shared_ptr<const content::ModelPlan> plan = content::GetModelPlan(type);
     SceneObject* root = plan ? content::BuildAircraft(scene, type) : nullptr;
@@ -275,7 +293,7 @@ SceneObject* Build(Scene& scene, const std::string& type) {
     flight->collisionSoundInfo.collisionAudioSource = AddSound(scene, audioRoot, "CollisionSound", "Hit", false);
 
     root->AddComponent<FighterHUDSystem>();
-    root->AddComponent<FighterCameraSystem>();
+    ConfigureCamera(scene, root, *root->AddComponent<FighterCameraSystem>());
     root->AddComponent<FighterMachineGunSystem>();
     auto* missiles = root->AddComponent<FighterMissileSystem>();
     ApplyToMissiles(*config, *missiles);
