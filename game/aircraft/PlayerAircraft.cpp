@@ -32,6 +32,8 @@
 #include "game/content/sounds/SoundBank.h"
 #include "game/displays/FighterRadarSystem.h"
 #include "game/displays/FighterSateliteSystem.h"
+#include "game/weapons/Bullet.h"
+#include "game/weapons/BulletTemplates.h"
 #include "game/weapons/FighterMachineGunSystem.h"
 #include "game/weapons/FighterMissileSystem.h"
 #include "game/weapons/Missile.h"
@@ -295,6 +297,15 @@ SceneObject* Build(Scene& scene, const std::string& type) {
     root->AddComponent<FighterHUDSystem>();
     ConfigureCamera(scene, root, *root->AddComponent<FighterCameraSystem>());
     root->AddComponent<FighterMachineGunSystem>();
+    // --- machine gun: muzzle at the model's gun point, pooled rounds and flash, looping burst sound ---
+    if (auto* gun = root->GetComponent<FighterMachineGunSystem>()) {
+        BulletTemplateSet rounds = GetOrBuildBulletTemplates(scene);
+        gun->openFirePoint = config->openFirePoint ? config->openFirePoint : root->GetTransform();
+        gun->bulletPrefab = rounds.playerBullet;
+        gun->openFireEffect = rounds.muzzleFlash;
+        gun->openFireAudio = content::SoundBank::Get("GunBurst");
+    }
+    // --- end of machine gun ---
     auto* missiles = root->AddComponent<FighterMissileSystem>();
     ApplyToMissiles(*config, *missiles);
     ConfigureMissileAim(scene, root, audioRoot, *missiles);

@@ -10,6 +10,12 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
+#include "engine/audio/RegisterAudio.h"
+#include "engine/render/RegisterParticles.h"
+#include "engine/render/RegisterRender.h"
+#include "game/aircraft/PlayerAircraft.h"
+#include "game/aircraft/RegisterAircraft.h"
+#include "game/weapons/BulletTemplates.h"
 #include "tests/game/weapons/GunTestWorld.h"
 
 using namespace weapons_test;
@@ -301,6 +307,37 @@ TEST_F(GunHUDTest, OverheatWarningBlinksOnlyWhileThePanelIsShown) {
         EXPECT_EQ(WarningShown(), frozen);
     }
     EXPECT_TRUE(gun->IsOverHeat());
+}
+
+} // namespace
+
+// The player aircraft's own gun, from its template: fires the player rounds
+// from the model's gun point and hits what is ahead.
+
+namespace {
+
+TEST_F(GunTest, PlayerAircraftGunFiresItsRoundsFromTheGunPoint) {
+    engine::RegisterRenderTypes();
+    engine::RegisterParticleTypes();
+    engine::RegisterAudioTypes();
+    RegisterAircraftTypes();
+    SceneObject* jet = player_aircraft::Spawn(w.Scene(), "F18", Vector3(0, 1000, 0), engine::Quaternion(1, 0, 0, 0));
+    ASSERT_NE(jet, nullptr);
+    auto* g = jet->GetComponent<FighterMachineGunSystem>();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->openFirePoint, nullptr);
+    EXPECT_EQ(g->openFirePoint->GetObject()->Name(), "GunFirePoint");
+    EXPECT_NE(g->OpenFireAudioSource(), nullptr);
+    SceneObject* target = Box("Target", Vector3(0, 1000, 300), Vector3(40, 40, 1), weapon_layers::ENEMY);
+    w.Step(2);
+    for (int i = 0; i < 10; ++i) {
+        g->FireGun(true);
+        w.Step(1);
+    }
+    EXPECT_GE(g->ShotCount(), 4);
+    w.Step(50);
+    EXPECT_GE(target->GetComponent<StandInLife>()->hits, 4);
+    EXPECT_EQ(target->GetComponent<StandInLife>()->hits, g->ShotCount());
 }
 
 } // namespace
