@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/aircraft/FlightTestScene.h"
 #include "game/aircraft/animation/RegisterAircraftAnimation.h"
-#include "game/aircraft/camera/FighterCameraSystem.h"
+#include "game/aircraft/camera/RegisterCamera.h"
 #include "game/aircraft/controls/RegisterControls.h"
 #include "game/aircraft/flight/FighterFlightSystem.h"
 #include "game/aircraft/hub/FighterCenterControlSystem.h"
@@ -33,8 +33,6 @@ void RegisterAircraftTypes() {
     TypeRegistry::Register<FlightTestChaseCamera>("FlightTestChaseCamera");
 
     // Systems of later work, registered here until their own registration lands.
-    TypeRegistry::Register<FighterCameraSystem>("FighterCameraSystem")
-        .Operation("ChangeViewInterface", &FighterCameraSystem::ChangeViewInterface);
     TypeRegistry::Register<FighterHUDSystem>("FighterHUDSystem");
     TypeRegistry::Register<FighterMachineGunSystem>("FighterMachineGunSystem");
     TypeRegistry::Register<FighterRadarSystem>("FighterRadarSystem");
@@ -42,6 +40,7 @@ void RegisterAircraftTypes() {
 
     RegisterControlsTypes();
     RegisterAircraftAnimationTypes();
+    RegisterCameraTypes();
 }
 
 void RegisterAircraftScenes(engine::SceneManager& scenes) {
