@@ -19,7 +19,11 @@
 #include "engine/render/RegisterParticles.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/ui/RegisterUI.h"
+#include "game/ai/RegisterAI.h"
 #include "game/aircraft/RegisterAircraft.h"
+#include "game/displays/RegisterDisplays.h"
+#include "game/effects/RegisterEffects.h"
+#include "game/flow/RegisterFlow.h"
 #include "game/content/ContentScenes.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/weapons/RegisterWeapons.h"
@@ -36,8 +40,12 @@ void RegisterAllTypes() {
     RegisterParticleTypes();
     RegisterAnimTypes();
     RegisterUITypes();
+    RegisterEffectTypes(); // before the weapon templates, which look effects up by name
     RegisterWeaponTypes();
     RegisterAircraftTypes();
+    RegisterAITypes();
+    RegisterDisplayTypes();
+    RegisterFlowTypes();
     RegisterExampleTypes();
     // Sounds are made on first use in simulated runs; the desktop game makes
     // them all at start so that the first shot does not stall a frame.
@@ -50,6 +58,7 @@ void RegisterScenes(Engine& e) {
     // the menus exist.
     RegisterAircraftScenes(sm);
     RegisterWeaponScenes(sm);
+    RegisterAIScenes(sm);
     content::RegisterContentScenes(sm);
     // A scene from data (shows the file format) and the same built in code.
     AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");

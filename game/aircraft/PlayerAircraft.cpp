@@ -36,6 +36,7 @@
 #include "game/weapons/BulletTemplates.h"
 #include "game/weapons/FighterMachineGunSystem.h"
 #include "game/weapons/FighterMissileSystem.h"
+#include "game/effects/EffectTemplates.h"
 #include "game/weapons/Missile.h"
 #include "game/weapons/MissileTemplates.h"
 
@@ -228,7 +229,7 @@ void ApplyToMissiles(const FighterConfiguration& c, FighterMissileSystem& m) {
 // The aim cone, ranges, unit tags, missile templates and cue sounds of the
 // player's missile system (the aim display itself is scene content).
 void ConfigureMissileAim(Scene& scene, SceneObject* root, SceneObject* audioRoot, FighterMissileSystem& m) {
-    MissileTemplateSet templates = GetOrBuildMissileTemplates(scene);
+    MissileTemplateSet templates = GetOrBuildMissileTemplates(scene, BuildMissileTemplateEffects(scene));
     m.generalMisslePrefab = templates.playerGeneral;
     m.specialMisslePrefab = templates.playerSpecial;
     if (!m.aimSystemTransform) m.aimSystemTransform = root->GetTransform();

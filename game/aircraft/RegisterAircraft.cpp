@@ -5,6 +5,7 @@
 #include "game/aircraft/FlightTestScene.h"
 #include "game/aircraft/animation/RegisterAircraftAnimation.h"
 #include "game/aircraft/camera/RegisterCamera.h"
+#include "game/effects/RegisterEffects.h"
 #include "game/aircraft/controls/RegisterControls.h"
 #include "game/aircraft/flight/FighterFlightSystem.h"
 #include "game/aircraft/hub/FighterCenterControlSystem.h"
@@ -41,6 +42,8 @@ void RegisterAircraftTypes() {
     RegisterControlsTypes();
     RegisterAircraftAnimationTypes();
     RegisterCameraTypes();
+    // The templates carry missile trails and effects.
+    RegisterEffectTypes();
 }
 
 void RegisterAircraftScenes(engine::SceneManager& scenes) {

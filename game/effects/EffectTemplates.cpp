@@ -277,6 +277,7 @@ MissileTemplateEffects BuildMissileTemplateEffects(engine::Scene& templateScene)
     EffectTemplateSet set = GetOrBuildEffectTemplates(templateScene);
     MissileTemplateEffects effects;
     effects.trail = set.missileTrailSmoke;
+    effects.flame = set.missileTailFlame;
     effects.hitEffect = set.missileHit;
     effects.selfDestructEffect = set.explosion;
     return effects;

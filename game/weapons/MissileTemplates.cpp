@@ -70,9 +70,10 @@ Missile* Build(engine::Scene& scene, const Tuning& tuning, const MissileTemplate
     m->collisionDetectLayer = weapon_layers::MISSILE_HIT_MASK;
     m->collisionDetectPoint = Point(root, "CollisionDetectPoint");
     m->attachPoint = Point(root, "AttachPoint");
-    if (effects.trail) {
+    for (PoolItem* t : {effects.flame, effects.trail}) {
+        if (!t) continue;
         Missile::TrailEffectInfo trail;
-        trail.trail = effects.trail;
+        trail.trail = t;
         trail.trailMountPoint = Point(root, "TrailMountPoint");
         m->trailEffectInfoArray.push_back(trail);
     }
@@ -102,7 +103,7 @@ MissileTemplateSet BuildMissileTemplates(engine::Scene& templateScene, const Mis
     return set;
 }
 
-MissileTemplateSet GetOrBuildMissileTemplates(engine::Scene& templates) {
+MissileTemplateSet GetOrBuildMissileTemplates(engine::Scene& templates, const MissileTemplateEffects& effects) {
     MissileTemplateSet set;
     for (engine::SceneObject* root : templates.RootObjects()) {
         if (!engine::Alive(root)) continue;
@@ -112,5 +113,5 @@ MissileTemplateSet GetOrBuildMissileTemplates(engine::Scene& templates) {
         if (root->Name() == "AISpecialMissile") set.aiSpecial = root->GetComponent<Missile>();
     }
     if (set.playerGeneral && set.playerSpecial && set.aiGeneral && set.aiSpecial) return set;
-    return BuildMissileTemplates(templates);
+    return BuildMissileTemplates(templates, effects);
 }

@@ -31,7 +31,8 @@ inline constexpr int32_t MISSILE_HIT_MASK =
 } // namespace weapon_layers
 
 struct MissileTemplateEffects {
-    PoolItem* trail = nullptr;              // root must also implement ITrailEffect
+    PoolItem* trail = nullptr;              // root must also implement ITrailEffect (smoke)
+    PoolItem* flame = nullptr;              // a second trail at the same point (motor flame)
     PoolItem* hitEffect = nullptr;          // on any struck layer
     PoolItem* selfDestructEffect = nullptr; // shown when a missile times out
 };
@@ -48,5 +49,6 @@ struct MissileTemplateSet {
 // "PlayerSpecialMissile", "AIGeneralMissile" and "AISpecialMissile".
 MissileTemplateSet BuildMissileTemplates(engine::Scene& templateScene, const MissileTemplateEffects& effects = {});
 
-// The four templates of `templateScene`, built there on first use.
-MissileTemplateSet GetOrBuildMissileTemplates(engine::Scene& templateScene);
+// The four templates of `templateScene`, built there on first use (with
+// `effects` then).
+MissileTemplateSet GetOrBuildMissileTemplates(engine::Scene& templateScene, const MissileTemplateEffects& effects = {});

@@ -49,6 +49,13 @@ SceneObject* Pool::CreatePoolItem() {
     SceneObject* copy = GetScene()->Instantiate(m_Prefab);
     if (!copy) return nullptr;
     PoolItem* item = copy->GetComponent<PoolItem>();
+    if (!item) {
+        // The copy lost its PoolItem (its type could not be copied; logged by
+        // the copy): it cannot live in a pool.
+        Log::Error("The prefab has no PoolItem component which name is : {0}", m_Prefab->Name());
+        GetScene()->DestroyImmediate(copy);
+        return nullptr;
+    }
     ++m_HitstoryCounter;
     std::string name = engine::Format("{0}{1}", copy->Name(), m_HitstoryCounter);
     item->Initialize(name, GetTransform(), this);

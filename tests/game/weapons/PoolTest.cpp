@@ -172,3 +172,24 @@ TEST_F(PoolTest, TemplateMayBeAnObjectOfTheRunningScene) {
     EXPECT_FALSE(smoke->IsInPool());
     EXPECT_EQ(smoke->GetPool(), nullptr);
 }
+
+namespace {
+// A pooled type nobody registered: its copies lose the PoolItem.
+class UnregisteredPoolItem : public PoolItem {
+    ENGINE_COMPONENT(UnregisteredPoolItem)
+};
+} // namespace
+
+TEST_F(PoolTest, TemplateWhosePoolItemCannotBeCopiedGivesNoCopies) {
+    PoolManager* m = MakeManager();
+    engine::SceneObject* root = Templates().CreateObject("Ghost");
+    auto* item = root->AddComponent<UnregisteredPoolItem>();
+    engine::LogCapture cap;
+    Pool* pool = m->GetPool_AutoCreate(item);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_TRUE(pool->GameObjectQueue().empty());
+    EXPECT_EQ(pool->SpawnGameObjectPoolItem(engine::Vector3(0), engine::IdentityRotation()), nullptr);
+    EXPECT_TRUE(cap.Contains("The prefab has no PoolItem component which name is : Ghost"));
+    w.Step();
+    EXPECT_EQ(w.Scene().Find("Ghost(Clone)"), nullptr) << "no broken copy is left in the scene";
+}
