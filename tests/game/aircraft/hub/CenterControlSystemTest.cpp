@@ -171,7 +171,9 @@ TEST_F(HubTest, ConnectedGamepadTakesOverKeyboardPlayOnDesktopOnly) {
         for (FighterBaseInputSystem* other : {static_cast<FighterBaseInputSystem*>(a.keyboard),
                                               static_cast<FighterBaseInputSystem*>(a.touch),
                                               static_cast<FighterBaseInputSystem*>(a.gamepad)})
-            if (other != expected) EXPECT_EQ(InputSubscribers(other), 0u);
+            if (other != expected) {
+                EXPECT_EQ(InputSubscribers(other), 0u);
+            }
     }
 }
 
