@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/data/Preferences.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIModule.h"
 
@@ -20,6 +22,15 @@ Session CreateSession(const RunnerOptions& o, std::ostream& err) {
     po.height = o.height;
     po.fullscreen = o.fullscreen;
     PlatformKind kind = o.headless ? PlatformKind::Headless : o.offscreen ? PlatformKind::Offscreen : PlatformKind::Desktop;
+    if (kind == PlatformKind::Desktop) {
+        // The player's stored quality level; its anti-aliasing is a property
+        // of the window, so a change of level reaches it at the next start.
+        if (Preferences::HasKey("pPQuality")) {
+            int level = Preferences::GetInt("pPQuality");
+            if (level >= 0 && level < QualitySettings::LevelCount()) QualitySettings::SetQualityLevel(level);
+        }
+        po.msaaSamples = QualitySettings::Current().msaaSamples;
+    }
     s.platform = CreatePlatform(kind, po);
     if (!s.platform && kind == PlatformKind::Offscreen) {
         Log::Warning("No offscreen GL context could be made; running without graphics");

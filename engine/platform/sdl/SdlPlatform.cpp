@@ -55,30 +55,36 @@ public:
         // Desktop GL 3.3 core first, then GLES 3.0. AERODUEL_FORCE_GLES=1
         // starts with GLES, to check the shaders the web build will use.
         const char* forceEs = std::getenv("AERODUEL_FORCE_GLES");
-        for (int attempt = forceEs && *forceEs == '1' ? 1 : 0; attempt < 2 && !m_Context; ++attempt) {
-            SDL_GL_ResetAttributes();
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                                attempt == 0 ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt == 0 ? 3 : 0);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            if (!offscreen && o.msaaSamples > 1) {
-                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-                SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.msaaSamples);
+        // Anti-aliased first when asked for; without it when no such window can be made.
+        for (int samples = offscreen ? 0 : o.msaaSamples; !m_Context; samples = 0) {
+            for (int attempt = forceEs && *forceEs == '1' ? 1 : 0; attempt < 2 && !m_Context; ++attempt) {
+                SDL_GL_ResetAttributes();
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                                    attempt == 0 ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt == 0 ? 3 : 0);
+                SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+                SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+                SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+                if (samples > 1) {
+                    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+                    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+                }
+                m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+                if (!m_Window) {
+                    if (samples > 1) break; // try again without anti-aliasing
+                    Log::Error("Platform: could not open a window: {0}", SDL_GetError());
+                    return false;
+                }
+                m_Context = SDL_GL_CreateContext(m_Window);
+                if (!m_Context) {
+                    Log::Warning("Platform: no {0} context: {1}", attempt == 0 ? "GL 3.3 core" : "GLES 3.0", SDL_GetError());
+                    SDL_DestroyWindow(m_Window);
+                    m_Window = nullptr;
+                }
             }
-            m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-            if (!m_Window) {
-                Log::Error("Platform: could not open a window: {0}", SDL_GetError());
-                return false;
-            }
-            m_Context = SDL_GL_CreateContext(m_Window);
-            if (!m_Context) {
-                Log::Warning("Platform: no {0} context: {1}", attempt == 0 ? "GL 3.3 core" : "GLES 3.0", SDL_GetError());
-                SDL_DestroyWindow(m_Window);
-                m_Window = nullptr;
-            }
+            if (m_Context || samples <= 1) break;
+            Log::Warning("Platform: no window with {0}x anti-aliasing; opening one without", samples);
         }
         if (!m_Context) {
             Log::Error("Platform: no usable GL context (needs GL 3.3 core or GLES 3.0)");
