@@ -1,0 +1,16 @@
+#include "game/aircraft/life/RegisterLife.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/aircraft/life/FighterDetectValidBattleArea.h"
+#include "game/aircraft/life/FighterLifeSystem.h"
+#include "game/effects/RegisterEffects.h"
+
+void RegisterLifeTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::Register<FighterLifeSystem>("FighterLifeSystem")
+        .Operation("PlayUnitDieEffect", &FighterLifeSystem::PlayUnitDieEffect)
+        .Operation("SetActive", &FighterLifeSystem::SetActive);
+    TypeRegistry::Register<FighterDetectValidBattleArea>("FighterDetectValidBattleArea");
+    // The die effect template is a pooled Effect.
+    RegisterEffectTypes();
+}
