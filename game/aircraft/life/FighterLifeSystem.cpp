@@ -71,9 +71,11 @@ void FighterLifeSystem::ReduceLife(int32_t life) {
 }
 
 int32_t FighterLifeSystem::CollideLoss() const {
-    const float loss = static_cast<float>(collideLossPercent) * 0.01f * static_cast<float>(lifeMax);
-    if (!(loss > 0.0f)) return 0; // a negative share never heals
-    return loss >= 2147483647.0f ? INT32_MAX : static_cast<int32_t>(loss);
+    // percent × lifeMax / 100 in whole numbers, truncated: the same value as
+    // the share taken in single precision wherever that is exact, without
+    // its rounding down (10 % of 100 comes out as 9 in floats).
+    const int64_t loss = int64_t(collideLossPercent) * lifeMax / 100;
+    return loss > 0 ? ClampToInt(loss) : 0; // a negative share never heals
 }
 
 // ---------------------------------------------------------------- operations
