@@ -56,6 +56,7 @@ std::shared_ptr<Texture> SmokePuff() {
 // A looping emitter left behind the aircraft: grey smoke, black smoke or fire.
 SceneObject* DamageEmitter(Scene& scene, SceneObject* point, int level) {
     SceneObject* o = scene.CreateObject(life_setup::DAMAGE_EFFECT, point);
+    o->SetLayer(point->Layer()); // part of the aircraft, whatever its layer
     o->GetTransform()->SetLocalRotation(Euler(0.0f, 180.0f, 0.0f)); // the cone opens backwards
     auto* ps = o->AddComponent<ParticleSystem>();
     const bool fire = level >= 2;
