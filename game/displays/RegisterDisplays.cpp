@@ -6,6 +6,8 @@
 #include "game/displays/UIGrid.h"
 #include "game/displays/UIRectangle.h"
 #include "game/displays/UIView.h"
+#include "game/displays/FighterRadarSystem.h"
+#include "game/displays/radar/RadarBuilder.h"
 
 void RegisterDisplayTypes() {
     engine::RegisterUITypes();
@@ -13,4 +15,12 @@ void RegisterDisplayTypes() {
     engine::TypeRegistry::Register<UIRectangle>("UIRectangle");
     engine::TypeRegistry::Register<UICircle>("UICircle");
     engine::TypeRegistry::Register<UIView>("UIView");
+    // --- radar ---
+    engine::TypeRegistry::Register<FighterRadarSystem>("FighterRadarSystem")
+        .Operation("ShowUIMapOnScreen", &FighterRadarSystem::ShowUIMapOnScreen)
+        .Operation("FadeScaleEvent", &FighterRadarSystem::FadeScaleEvent)
+        .Operation("UpdateCamera", &FighterRadarSystem::UpdateCamera)
+        .Operation("SetPlayerRadarSystemPosition", &FighterRadarSystem::SetPlayerRadarSystemPosition);
+    radar::RegisterRadarMarkerAnimation();
+    // --- end of radar ---
 }
