@@ -91,7 +91,9 @@ void FighterRadarSystem::Start() {
     }
     UpdateCamera();
     SetPlayerRadarSystemPosition();
-    ShowUIMapOnScreen(showWhenGameStart);
+    // Not through the virtual operation: the start state is the radar's own
+    // choice, not a call a subclass (or a test's stand-in) should see.
+    ShowMap(showWhenGameStart);
 }
 
 void FighterRadarSystem::LateUpdate() {
@@ -101,7 +103,9 @@ void FighterRadarSystem::LateUpdate() {
 
 // ---------------------------------------------------------------- operations
 
-void FighterRadarSystem::ShowUIMapOnScreen(bool show) {
+void FighterRadarSystem::ShowUIMapOnScreen(bool show) { ShowMap(show); }
+
+void FighterRadarSystem::ShowMap(bool show) {
     if (Alive(rootPanel_WorldSpace)) rootPanel_WorldSpace->GetObject()->SetActive(show);
     if (Alive(rootPanel)) rootPanel->GetObject()->SetActive(show);
     if (show) {

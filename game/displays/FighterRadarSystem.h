@@ -104,6 +104,7 @@ protected:
 private:
     friend struct FighterRadarSystemTestAccess;
 
+    void ShowMap(bool show);
     void ShowPlayerRadar();
     void DrawRadarAllUnit(const MapItemInfo& mapItemInfo);
     void DrawRadarAllAttackPlayerMissile(const MapItemInfo& mapItemInfo);
