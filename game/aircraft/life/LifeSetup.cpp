@@ -133,11 +133,12 @@ void ConnectDeath(SceneObject* root, FighterLifeSystem& life) {
     e.targets.back().boolArgument = false;
 }
 
-RectTransform* Element(Scene& scene, const char* name, SceneObject* parent, Vector2 size, Vector2 pos) {
+RectTransform* Element(Scene& scene, const char* name, SceneObject* parent, Vector2 size, Vector2 pos,
+                       Vector2 anchor = {0.5f, 0.5f}) {
     SceneObject* o = scene.CreateObject(name, parent);
     o->SetLayer(UI_LAYER);
     auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetAnchors(anchor, anchor);
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(pos);
     return rt;
@@ -153,9 +154,9 @@ Text* Label(RectTransform* rt, const std::string& text, int32_t size, const Colo
     return label;
 }
 
-void Panel(RectTransform* rt, const Color& color) {
+void Panel(RectTransform* rt, const char* sprite, const Color& color) {
     auto* image = rt->GetObject()->AddComponent<Image>();
-    image->SetSprite(content::SpriteAtlas::Get().GetSprite(content::sprites::PANEL));
+    image->SetSprite(content::SpriteAtlas::Get().GetSprite(sprite));
     image->SetColor(color);
 }
 
@@ -171,14 +172,16 @@ void BuildBattleAreaWarningUI(Scene& scene, SceneObject* aircraftRoot, FighterDe
     auto* canvas = canvasObject->AddComponent<Canvas>();
     canvas->sortingOrder = 20; // above the aim display
 
+    // Both hang from the top centre of the screen, clear of the aim display.
     // The steady panel: what to do.
-    RectTransform* countDown = Element(scene, life_setup::COUNTDOWN_PANEL, canvasObject, {520, 56}, {0, 170});
-    Panel(countDown, Color(0.0f, 0.0f, 0.0f, 0.55f));
+    RectTransform* countDown =
+        Element(scene, life_setup::COUNTDOWN_PANEL, canvasObject, {520, 56}, {0, -60}, {0.5f, 1.0f});
+    Panel(countDown, content::sprites::PANEL, Color(0.0f, 0.0f, 0.0f, 0.55f));
     Label(Element(scene, "Message", countDown->GetObject(), {500, 48}, {0, 0}), "RETURN TO THE BATTLE AREA", 26,
           Color(1.0f, 0.85f, 0.3f, 1.0f));
     // The flashing warning with the seconds left.
-    RectTransform* alert = Element(scene, life_setup::ALERT_PANEL, canvasObject, {300, 84}, {0, 95});
-    Panel(alert, Color(0.75f, 0.05f, 0.05f, 0.7f));
+    RectTransform* alert = Element(scene, life_setup::ALERT_PANEL, canvasObject, {300, 84}, {0, -140}, {0.5f, 1.0f});
+    Panel(alert, content::sprites::WHITE, Color(0.8f, 0.08f, 0.06f, 0.75f));
     Label(Element(scene, "Warning", alert->GetObject(), {280, 30}, {0, 20}), "WARNING", 22, Color::White());
     Text* seconds = Label(Element(scene, life_setup::COUNTDOWN_TEXT, alert->GetObject(), {280, 40}, {0, -16}),
                           "5 s", 34, Color::White());
