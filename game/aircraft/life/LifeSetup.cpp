@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -125,7 +126,7 @@ void ConnectDeath(SceneObject* root, FighterLifeSystem& life) {
         SceneObject* o = child->GetObject();
         if (o->GetComponent<MeshRenderer>() == nullptr && o->GetComponentInChildren<MeshRenderer>(true) == nullptr)
             continue;
-        if (o->GetComponentInChildren<Canvas>(true)) continue;
+        if (o->GetComponentInChildren<Canvas>(true) || o->GetComponentInChildren<Camera>(true)) continue;
         e.AddTarget(o, "SceneObject", "SetActive", SceneEventTarget::ArgMode::Bool);
         e.targets.back().boolArgument = false;
     }
