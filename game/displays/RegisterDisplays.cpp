@@ -8,6 +8,7 @@
 #include "game/displays/UIView.h"
 #include "game/displays/FighterRadarSystem.h"
 #include "game/displays/radar/RadarBuilder.h"
+#include "game/displays/FighterSateliteSystem.h"
 
 void RegisterDisplayTypes() {
     engine::RegisterUITypes();
@@ -23,4 +24,9 @@ void RegisterDisplayTypes() {
         .Operation("SetPlayerRadarSystemPosition", &FighterRadarSystem::SetPlayerRadarSystemPosition);
     radar::RegisterRadarMarkerAnimation();
     // --- end of radar ---
+    // --- satellite map ---
+    engine::TypeRegistry::Register<FighterSateliteSystem>("FighterSateliteSystem")
+        .Operation("ShowUIMapOnScreen", &FighterSateliteSystem::ShowUIMapOnScreen)
+        .Operation("SetPlayerSateliteMapPosition", &FighterSateliteSystem::SetPlayerSateliteMapPosition);
+    // --- end of satellite map ---
 }
