@@ -238,11 +238,12 @@ void FighterRadarSystem::SetUpMarker(SceneObject* marker, const std::shared_ptr<
 SceneObject* FighterRadarSystem::MarkerFor(SceneObject* unit, bool& isNew) {
     auto it = m_UnitGameObject_RadarItemDic.find(unit);
     if (it != m_UnitGameObject_RadarItemDic.end()) {
-        if (Alive(it->second)) {
+        PoolItem* item = Alive(it->second) ? it->second->GetComponent<PoolItem>() : nullptr;
+        if (item && !item->IsInPool()) {
             isNew = false;
             return it->second;
         }
-        // The marker itself went away (scene teardown): forget it and make a new one.
+        // The marker itself went away or was taken back (pool teardown): forget it and make a new one.
         m_UnitGameObject_RadarItemDic.erase(it);
     }
     isNew = true;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/aircraft/input/FighterMobileInputSystem.h"
 #include "tests/game/displays/RadarTestWorld.h"
 
 using namespace radar_test;
@@ -306,6 +307,40 @@ TEST_F(RadarTest, MissileWarningBlinksWhileATrackingMissileClosesAndEndsWithTheA
     EXPECT_FALSE(radar->missileAlertAudio->IsPlaying());
 }
 
+TEST_F(RadarTest, MissileEdgeArrowStopsFlashingInsteadOfRaisingTheEvent) {
+    Build();
+    int raised = 0;
+    radar->RadarUIItemAnimationEvent.Add([&](SceneObject*, SceneObject*) { ++raised; });
+    Missile* m = MissileAt(Vector3(0.0f, 0.0f, 9000.0f), aircraft);
+    w.Step(1, DT);
+    SceneObject* arrow = radar->MarkerOf(m->GetObject());
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(SpriteOf(arrow), Atlas(content::sprites::RADAR_EDGE_ARROW));
+    auto* animator = arrow->GetComponent<engine::Animator>();
+    animator->SetBool("flash", true);
+    w.Step(1, DT);
+    EXPECT_FALSE(animator->GetBool("flash"));
+    EXPECT_EQ(raised, 0);
+    // Beyond reach, tracking or not, it raises no warning.
+    w.Step(30, DT);
+    EXPECT_TRUE(m->AttackTargetTracking());
+    EXPECT_FALSE(radar->missileAlertAudio->IsPlaying());
+}
+
+TEST_F(RadarTest, MarkerTakenBackByItsPoolIsReplaced) {
+    Build();
+    SceneObject* enemy = Unit("Enemy", "Enemy", Vector3(0.0f, 0.0f, 1000.0f));
+    w.Step(1, DT);
+    SceneObject* m = radar->MarkerOf(enemy);
+    ASSERT_NE(m, nullptr);
+    m->GetComponent<PoolItem>()->Recycle();
+    w.Step(1, DT);
+    SceneObject* again = radar->MarkerOf(enemy);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->GetComponent<PoolItem>()->IsInPool());
+    EXPECT_TRUE(again->ActiveInHierarchy());
+}
+
 TEST_F(RadarTest, NoMissileEntryMeansTheShownDisplayLeavesTheWarningAlone) {
     Build();
     radar->mapItemInfos.pop_back(); // the missile entry
@@ -330,7 +365,10 @@ TEST_F(RadarTest, UnconfiguredRadarRunsQuietly) {
 TEST_F(RadarTest, BuildHandsTheMirroredWidgetsToTheTouchInputAndHidesThePanelFromOtherCameras) {
     SceneObject* cam = w.Create("Main Camera");
     auto* main = cam->AddComponent<engine::Camera>();
+    auto* touch = aircraft->AddComponent<FighterMobileInputSystem>();
     Build();
+    EXPECT_EQ(touch->RadarRoot, widgets.rootPanel);
+    EXPECT_EQ(touch->RadarBackground, widgets.backgroundPanel);
     EXPECT_EQ(widgets.rootPanel->GetObject()->Name(), "RadarRoot");
     EXPECT_EQ(widgets.backgroundPanel->GetObject()->Name(), "RadarBackground");
     EXPECT_FALSE(main->DrawsLayer(radar::RADAR_UI_LAYER));
