@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -26,6 +27,7 @@
 #include "game/aircraft/life/FighterDetectValidBattleArea.h"
 #include "game/aircraft/life/FighterLifeSystem.h"
 #include "game/content/aircraft/PartNames.h"
+#include "game/content/sounds/SoundBank.h"
 #include "game/content/sprites/SpriteAtlas.h"
 #include "game/effects/Effect.h"
 #include "game/effects/EffectTemplates.h"
@@ -184,6 +186,13 @@ void BuildBattleAreaWarningUI(Scene& scene, SceneObject* aircraftRoot, FighterDe
     RectTransform* alert = Element(scene, life_setup::ALERT_PANEL, canvasObject, {300, 84}, {0, -140}, {0.5f, 1.0f});
     Panel(alert, content::sprites::WHITE, Color(0.8f, 0.08f, 0.06f, 0.75f));
     Label(Element(scene, "Warning", alert->GetObject(), {280, 30}, {0, 20}), "WARNING", 22, Color::White());
+    // A beep each time the flashing warning lights up.
+    auto* beep = alert->GetObject()->AddComponent<AudioSource>();
+    beep->clip = content::SoundBank::Get("Notify");
+    beep->playOnAwake = true;
+    beep->loop = false;
+    beep->spatialBlend = 0.0f;
+    beep->volume = 0.6f;
     Text* seconds = Label(Element(scene, life_setup::COUNTDOWN_TEXT, alert->GetObject(), {280, 40}, {0, -16}),
                           "5 s", 34, Color::White());
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/RegisterAudio.h"
 #include "engine/render/RegisterParticles.h"
 #include "engine/render/RegisterRender.h"
@@ -74,6 +75,12 @@ TEST_F(LifeSetupTest, TakesTheAircraftTypesLifeSettingsAndPutsDamageEffectsOnThe
     EXPECT_NE(monitor->alertPanel->GetComponentInParent<engine::Canvas>(), nullptr);
     EXPECT_FALSE(monitor->alertPanel->GetObject()->ActiveSelf());
     EXPECT_FALSE(monitor->countDownPanel->GetObject()->ActiveSelf());
+    // The warning beeps each time it lights up.
+    auto* beep = monitor->alertPanel->GetObject()->GetComponent<engine::AudioSource>();
+    ASSERT_NE(beep, nullptr);
+    EXPECT_NE(beep->clip, nullptr);
+    EXPECT_TRUE(beep->playOnAwake);
+    EXPECT_FALSE(beep->loop);
 }
 
 TEST_F(LifeSetupTest, ACopyOfTheAircraftExplodesVanishesAndFreezesOnDeathAndWatchesTheArea) {
