@@ -316,9 +316,10 @@ void FighterRadarSystem::DrawRadarAllUnit(const MapItemInfo& mapItemInfo) {
     if (!CanDraw()) return;
     engine::Scene* scene = GetScene();
     if (!scene) return;
-    // A copy: raising the event may change tags or activation.
-    const std::vector<SceneObject*> units = scene->FindObjectsWithTag(mapItemInfo.tag);
-    for (SceneObject* unit : units) {
+    // A copy (kept between frames, so no allocation): raising the event may change tags or activation.
+    const std::vector<SceneObject*>& found = scene->FindObjectsWithTag(mapItemInfo.tag);
+    m_UnitScratch.assign(found.begin(), found.end());
+    for (SceneObject* unit : m_UnitScratch) {
         if (!Present(unit) || unit == GetObject()) continue;
         DrawUnit(unit, mapItemInfo, false);
     }
@@ -332,8 +333,9 @@ void FighterRadarSystem::DrawRadarAllAttackPlayerMissile(const MapItemInfo& mapI
     engine::Scene* scene = GetScene();
     if (!scene) return;
     bool alert = false;
-    const std::vector<SceneObject*> missiles = scene->FindObjectsWithTag(mapItemInfo.tag);
-    for (SceneObject* unit : missiles) {
+    const std::vector<SceneObject*>& found = scene->FindObjectsWithTag(mapItemInfo.tag);
+    m_UnitScratch.assign(found.begin(), found.end());
+    for (SceneObject* unit : m_UnitScratch) {
         if (!Present(unit)) continue;
         auto* missile = unit->GetComponent<Missile>();
         if (!missile || missile->AttackTarget() != GetObject()) continue;

@@ -135,6 +135,7 @@ private:
     std::unordered_map<engine::SceneObject*, engine::SceneObject*> m_UnitGameObject_RadarItemDic;
     Pool* m_RadarUIItemPool = nullptr;
     std::vector<engine::SceneObject*> m_ClearInvalidUIItemList;
+    std::vector<engine::SceneObject*> m_UnitScratch; // this frame's units of one tag
     bool m_IsShowUIMap = false;
 };
 
