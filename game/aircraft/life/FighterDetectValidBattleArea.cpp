@@ -90,6 +90,14 @@ void FighterDetectValidBattleArea::Update() {
     }
 }
 
+void FighterDetectValidBattleArea::OnDisable() {
+    AlertPanelFlash(false);
+    Show(countDownPanel, false);
+    m_IsOutOfValidBattleArea = false;
+    m_OutOfValidBattleAreaTimerInitLock = false;
+    m_OutOfValidBattleAreaEventLock = false;
+}
+
 void FighterDetectValidBattleArea::AlertPanelFlash(bool show) {
     if (!show) {
         Show(alertPanel, false);

@@ -45,6 +45,9 @@ class FighterDetectValidBattleArea : public engine::Component {
 protected:
     void Start() override;
     void Update() override;
+    // A stopped watch (a destroyed aircraft) shows no warning, and starts a
+    // fresh count if it runs again.
+    void OnDisable() override;
 
 private:
     void AlertPanelFlash(bool show);

@@ -114,8 +114,8 @@ void AddDamageEffects(Scene& scene, SceneObject* root, FighterLifeSystem& life) 
     }
 }
 
-// What a destroyed player aircraft does: explode, vanish, stop flying and
-// stop counting damage. The mission's own reaction (MissionFailure) is the
+// What a destroyed player aircraft does: explode, vanish, stop flying, stop
+// counting damage and stop watching the battle area. The mission's own reaction (MissionFailure) is the
 // mission scene's connection.
 void ConnectDeath(SceneObject* root, FighterLifeSystem& life) {
     SceneEvent& e = life.deathEvent;
@@ -133,6 +133,9 @@ void ConnectDeath(SceneObject* root, FighterLifeSystem& life) {
         e.targets.back().boolArgument = false;
     }
     e.AddTarget(root, "FighterLifeSystem", "SetActive", SceneEventTarget::ArgMode::Bool);
+    e.targets.back().boolArgument = false;
+    // A wreck outside the area must not fail the mission a second time.
+    e.AddTarget(root, "FighterDetectValidBattleArea", "SetEnabled", SceneEventTarget::ArgMode::Bool);
     e.targets.back().boolArgument = false;
 }
 

@@ -3,7 +3,8 @@
 // life settings from the aircraft's FighterConfiguration (when it has one),
 // smoke and fire damage effects at the model's damage effect points, the
 // pooled explosion as die effect, the death reaction (explosion, model
-// hidden, systems stopped, life frozen) and the battle-area warning UI.
+// hidden, systems stopped, life frozen, area watch stopped) and the
+// battle-area warning UI.
 
 namespace engine {
 class Scene;

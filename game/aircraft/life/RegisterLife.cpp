@@ -10,7 +10,9 @@ void RegisterLifeTypes() {
     TypeRegistry::Register<FighterLifeSystem>("FighterLifeSystem")
         .Operation("PlayUnitDieEffect", &FighterLifeSystem::PlayUnitDieEffect)
         .Operation("SetActive", &FighterLifeSystem::SetActive);
-    TypeRegistry::Register<FighterDetectValidBattleArea>("FighterDetectValidBattleArea");
+    // Stopping the watch is how a scene ends it for a destroyed aircraft.
+    TypeRegistry::Register<FighterDetectValidBattleArea>("FighterDetectValidBattleArea")
+        .Operation("SetEnabled", &engine::Component::SetEnabled);
     // The die effect template is a pooled Effect.
     RegisterEffectTypes();
 }

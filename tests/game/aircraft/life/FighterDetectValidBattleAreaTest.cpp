@@ -178,6 +178,19 @@ TEST_F(BattleAreaTest, PausedGameTimeStopsTheCount) {
     EXPECT_EQ(FramesUntilTimeout(40), 17);
 }
 
+TEST_F(BattleAreaTest, StoppedWatchHidesTheWarningAndStartsAfreshWhenRunAgain) {
+    Step();
+    Out();
+    Step(8); // 1.75 s outside
+    monitor->SetEnabled(false);
+    EXPECT_FALSE(AlertShown());
+    EXPECT_FALSE(CountDownShown());
+    Step(40);
+    EXPECT_EQ(timeouts, 0);
+    monitor->SetEnabled(true);
+    EXPECT_EQ(FramesUntilTimeout(40), 21);
+}
+
 TEST_F(BattleAreaTest, CountdownTextClampsToTheAllowedTime) {
     struct Case {
         float maxStay, duration;

@@ -125,4 +125,23 @@ TEST_F(PlayerLifeTest, LeavingTheAreaTimesOutOnce) {
     EXPECT_FALSE(monitor->countDownPanel->GetObject()->ActiveSelf());
 }
 
+TEST_F(PlayerLifeTest, AWreckOutsideTheAreaNeverTimesOut) {
+    area->validBattleAreaWidth = 100.0f;
+    area->validBattleAreaLength = 100.0f;
+    SceneObject* jet = SpawnJet();
+    ASSERT_NE(jet, nullptr);
+    auto* monitor = jet->GetComponent<FighterDetectValidBattleArea>();
+    auto* life = jet->GetComponent<FighterLifeSystem>();
+    int timeouts = 0;
+    monitor->stayTimeOutEvent.AddListener([&](const engine::OperationArg&) { ++timeouts; });
+    Step(4); // outside, warning on
+    life->ReduceLife(life->lifeMax);
+    Step();
+    EXPECT_FALSE(monitor->Enabled());
+    EXPECT_FALSE(monitor->alertPanel->GetObject()->ActiveSelf());
+    EXPECT_FALSE(monitor->countDownPanel->GetObject()->ActiveSelf());
+    Step(40);
+    EXPECT_EQ(timeouts, 0);
+}
+
 } // namespace
