@@ -18,7 +18,7 @@ class Scene;
 namespace radar {
 
 // The layer of the radar's world-space UI: only the radar camera draws it.
-inline constexpr int RADAR_UI_LAYER = 14;
+inline constexpr int RADAR_UI_LAYER = 16; // 13 and 14 are the bullets, 15 the satellite map
 // Height of the world-space panel and of the radar camera's pivot.
 inline constexpr float PANEL_HEIGHT = -5000.0f;
 inline constexpr float CAMERA_HEIGHT = -4000.0f;
