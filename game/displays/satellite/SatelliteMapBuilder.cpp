@@ -154,7 +154,7 @@ SatelliteWidgets BuildSatelliteMap(engine::Scene& scene, FighterSateliteSystem& 
     w.camera->orthographic = true;
     w.camera->orthographicSize = halfSide;
     w.camera->nearClipPlane = 1.0f;
-    w.camera->farClipPlane = CAMERA_HEIGHT + 5000.0f;
+    w.camera->farClipPlane = CAMERA_HEIGHT + 2000.0f;
     w.camera->cullingMask = (int32_t(1) << SCENERY_LAYER) | (int32_t(1) << SATELLITE_UI_LAYER);
     w.camera->clearFlags = engine::CameraClearFlags::SolidColor;
     w.camera->backgroundColor = Color(0.03f, 0.06f, 0.10f, 1.0f);
