@@ -51,14 +51,18 @@ void FighterSateliteSystem::Start() {
             m_SateliteMapUIItemPool = manager->GetPool_AutoCreate(mapItemPrefab);
     }
     SetPlayerSateliteMapPosition();
-    ShowUIMapOnScreen(showWhenGameStart);
+    // The start-up state is the map's own business: stand-ins that override
+    // the hub's operation see only the hub's calls.
+    ApplyShow(showWhenGameStart);
 }
 
 void FighterSateliteSystem::LateUpdate() {
     if (m_IsShowUIMap) ShowSateliteMap();
 }
 
-void FighterSateliteSystem::ShowUIMapOnScreen(bool show) {
+void FighterSateliteSystem::ShowUIMapOnScreen(bool show) { ApplyShow(show); }
+
+void FighterSateliteSystem::ApplyShow(bool show) {
     if (Alive(rootPanel_WorldSpace)) rootPanel_WorldSpace->GetObject()->SetActive(show);
     if (Alive(rootPanel)) rootPanel->GetObject()->SetActive(show);
     if (show) {

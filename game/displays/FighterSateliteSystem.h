@@ -70,6 +70,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    void ApplyShow(bool show);
     void ShowSateliteMap();
     void DrawSateliteMapAllUnit(const MapItemInfo& mapItemInfo);
     void ClearInvalidUIItem();

@@ -102,7 +102,7 @@ void FighterHUDSystem::Start() {
     for (engine::RectTransform* step : cockpitHUDInfo.DirectionSteps)
         m_StepRestPositions.push_back(Alive(step) ? step->AnchoredPosition() : Vector2(0.0f));
     // Outside view until the camera says otherwise.
-    if (!m_HasFormBeenSet) ShowCockpitHUDInterface(false);
+    if (!m_HasFormBeenSet) ApplyCockpitForm(false);
 }
 
 void FighterHUDSystem::FixedUpdate() {
@@ -122,7 +122,9 @@ void FighterHUDSystem::Update() {
 
 // ---------------------------------------------------------------- operations
 
-void FighterHUDSystem::ShowCockpitHUDInterface(bool show) {
+void FighterHUDSystem::ShowCockpitHUDInterface(bool show) { ApplyCockpitForm(show); }
+
+void FighterHUDSystem::ApplyCockpitForm(bool show) {
     m_HasFormBeenSet = true;
     if (Alive(cockpitHUDInfo.cockpitPanel) && cockpitHUDInfo.cockpitPanel->GetObject()->ActiveSelf() != show)
         cockpitHUDInfo.cockpitPanel->GetObject()->SetActive(show);

@@ -87,6 +87,7 @@ protected:
     void Update() override;
 
 private:
+    void ApplyCockpitForm(bool show);
     void UpdateSpeedAndAlt();
     void Update_FPV_HUD();
     void UpdateCockpitHUD();
