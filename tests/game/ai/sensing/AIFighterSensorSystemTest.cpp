@@ -204,6 +204,21 @@ TEST_F(AIFighterSensorSystemTest, ContactSetsHitMemoryForItsDurationAndEscapesAw
     EXPECT_NEAR(engine::Distance(sensor->IsHit_AvoidPos(), D() + Vector3(-100, 0, 0)), 0.0f, 1e-3f);
 }
 
+TEST_F(AIFighterSensorSystemTest, PhysicalContactWithAWallIsRemembered) {
+    sensor->avoidHitUnitLayer = LayerToMask(WALL_LAYER);
+    fighter->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2));
+    auto* body = fighter->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity(Vector3(0, 0, 20));
+    Wall(D() + Vector3(0, 0, 6), Vector3(50, 50, 2));
+    for (int i = 0; i < 25 && !sensor->IsHitSomething(); ++i) w.Step(1);
+    ASSERT_TRUE(sensor->IsHitSomething());
+    // 100 m from the fighter, back away from the wall (the contact may lie on an edge of the box).
+    EXPECT_LT(sensor->IsHit_AvoidPos().z, D().z - 50.0f);
+    EXPECT_NEAR(engine::Distance(sensor->IsHit_AvoidPos(), D()), 100.0f, 2.0f);
+    EXPECT_TRUE(Finite(sensor->IsHit_AvoidPos()));
+}
+
 TEST_F(AIFighterSensorSystemTest, ContactsWithOwnPartsOrOtherLayersAreIgnored) {
     sensor->avoidHitUnitLayer = LayerToMask(WALL_LAYER);
     SceneObject* wing = w.Create("Wing", fighter);
