@@ -18,7 +18,7 @@ class Scene;
 namespace satellite {
 
 // The layer of the satellite map's world-space UI: only the satellite camera draws it.
-inline constexpr int SATELLITE_UI_LAYER = 15;
+inline constexpr int SATELLITE_UI_LAYER = 17;
 // Heights of the world-space panel and of the satellite camera (above any flight).
 inline constexpr float PANEL_HEIGHT = 12000.0f;
 inline constexpr float CAMERA_HEIGHT = 14000.0f;
