@@ -313,3 +313,38 @@ TEST_F(AIFighterSensorSystemTest, CheckDirectionsFollowTheDetectPointsAxes) {
 }
 
 } // namespace
+
+namespace {
+
+// Without their reference points both systems work from the fighter itself
+// and say so once.
+TEST_F(AIFighterSensorSystemTest, MissingReferencePointsFallBackToTheFighterWithOneWarning) {
+    engine::LogCapture cap;
+    sensor->detectStartPoint = nullptr;
+    aim->aimSystemTransform = nullptr;
+    SceneObject* player = Tagged("Player", "Player", D() + Vector3(0, 0, -50));
+    w.Step(3);
+    EXPECT_TRUE(sensor->WillBeAttack());
+    player->GetTransform()->SetPosition(D() + Vector3(0, 0, 50));
+    w.Step(1);
+    EXPECT_EQ(aim->singleTargetStateInfo.target, player);
+    EXPECT_EQ(cap.Warnings().size(), 2u);
+    EXPECT_TRUE(cap.Contains("AIFighterSensorSystem on Fighter: no detectStartPoint set, sensing from the fighter itself"));
+    EXPECT_TRUE(cap.Contains("AIFighterAimSystem on Fighter: no aimSystemTransform set, aiming from the fighter itself"));
+    EXPECT_TRUE(cap.Errors().empty());
+}
+
+TEST(AIFighterSensingSetUp, ConfigureWithoutFighterIsReportedAndRegistrationCreatesBothTypes) {
+    engine::LogCapture cap;
+    ConfigureAISensing(nullptr, nullptr, {"Player"}, {"Player"});
+    EXPECT_EQ(cap.Errors(), std::vector<std::string>{"ConfigureAISensing: no fighter object given"});
+    RegisterAISensingTypes();
+    RegisterAISensingTypes();
+    const engine::ComponentType* aimType = engine::TypeRegistry::Find("AIFighterAimSystem");
+    ASSERT_NE(aimType, nullptr);
+    EXPECT_EQ(aimType->operations.count("SwitchTarget"), 1u);
+    EXPECT_EQ(aimType->operations.count("UnlockSingleTarget"), 1u);
+    EXPECT_NE(engine::TypeRegistry::Find("AIFighterSensorSystem"), nullptr);
+}
+
+} // namespace
