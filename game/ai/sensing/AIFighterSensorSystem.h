@@ -41,8 +41,9 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     void ResetSettings();
-    // Where the avoid-hit state should fly: away from a contact, up and back
-    // from the ground, or along a free feeler direction.
+    // Where the avoid-hit state should fly: 100 m beyond the fighter away from
+    // a contact, 100 m behind it near the ground, else 1 m along the first free
+    // feeler (straight behind when none is free).
     engine::Vector3 GetAvoidHitPos();
 
     bool WillHitUnit() const { return m_WillHitUnit; }
