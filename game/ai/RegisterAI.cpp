@@ -6,8 +6,10 @@
 #include "game/ai/flight/AIRouteTestScene.h"
 #include "game/ai/flight/Route.h"
 #include "game/ai/flight/RouteProgressTracker.h"
+#include "game/ai/sensing/RegisterSensing.h"
 
 void RegisterAITypes() {
+    RegisterAISensingTypes();
     using engine::TypeRegistry;
     TypeRegistry::Register<AIFighterFlightSystem>("AIFighterFlightSystem")
         .Operation("SetFreeFlight", &AIFighterFlightSystem::SetFreeFlight);

@@ -1,5 +1,10 @@
 #include "game/aircraft/FlightTestScene.h"
 
+#include "game/aircraft/hud/HUDBuilder.h"
+#include "game/displays/radar/RadarBuilder.h"
+#include "game/displays/satellite/SatelliteMapBuilder.h"
+#include "game/flow/EnvironmentAreaSettings.h"
+
 #include "game/weapons/FighterMissileSystem.h"
 #include "game/weapons/PoolManager.h"
 #include "game/weapons/hud/MissileAimHUD.h"
@@ -56,6 +61,7 @@ bool BuildFlightTestScene(Scene& scene, const std::string& type) {
     sun->AddComponent<Light>()->intensity = 1.1f;
 
     scene.CreateObject("PoolManager")->AddComponent<PoolManager>(); // the missiles' pools
+    flight_test::AddBattleArea(scene, 40000.0f, 10000.0f);
     SceneObject* aircraft = player_aircraft::Spawn(scene, type, Vector3(0.0f, flight_test::ALTITUDE, 0.0f));
     if (!aircraft) return false;
     if (auto* missiles = aircraft->GetComponent<FighterMissileSystem>())
@@ -77,5 +83,25 @@ bool BuildFlightTestScene(Scene& scene, const std::string& type) {
     shaker->beShakeTransformDataArray.push_back({.transform = camObj->GetTransform()});
     scene.FinishConstruction(shakerObj);
     if (rig) rig->openShakeEffect = true;
+    flight_test::AddPlayerDisplays(scene, aircraft);
     return true;
 }
+
+namespace flight_test {
+
+void AddBattleArea(Scene& scene, float side, float band) {
+    SceneObject* o = scene.CreateObjectDeferred("EnvironmentAreaSettings");
+    auto* area = o->AddComponent<EnvironmentAreaSettings>();
+    area->validBattleAreaWidth = side;
+    area->validBattleAreaLength = side;
+    area->invalidBattleAreaThickness = band;
+    scene.FinishConstruction(o);
+}
+
+void AddPlayerDisplays(Scene& scene, SceneObject* aircraft) {
+    radar::ConfigureRadar(scene, aircraft);
+    satellite::ConfigureSatelliteMap(scene, aircraft);
+    hud::ConfigureHUD(scene, aircraft);
+}
+
+} // namespace flight_test

@@ -36,6 +36,17 @@ protected:
 // cannot be built.
 bool BuildFlightTestScene(engine::Scene& scene, const std::string& type);
 
+namespace engine {
+class SceneObject;
+}
+
 namespace flight_test {
 inline constexpr float ALTITUDE = 1500.0f;
-}
+
+// A battle area of `side` metres square centred on the origin with a band
+// of `band` metres around it, for the life system's watch and the maps.
+void AddBattleArea(engine::Scene& scene, float side, float band);
+// The player's radar, satellite map and head-up display (after the main
+// camera exists: the maps keep their layers out of the other cameras).
+void AddPlayerDisplays(engine::Scene& scene, engine::SceneObject* aircraft);
+} // namespace flight_test

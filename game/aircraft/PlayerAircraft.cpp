@@ -36,6 +36,7 @@
 #include "game/weapons/BulletTemplates.h"
 #include "game/weapons/FighterMachineGunSystem.h"
 #include "game/weapons/FighterMissileSystem.h"
+#include "game/aircraft/life/LifeSetup.h"
 #include "game/effects/EffectTemplates.h"
 #include "game/weapons/Missile.h"
 #include "game/weapons/MissileTemplates.h"
@@ -316,6 +317,8 @@ SceneObject* Build(Scene& scene, const std::string& type) {
     root->AddComponent<FighterCenterControlSystem>();
     // Its own layer: its missiles' hit test leaves out exactly the aircraft.
     root->SetLayerRecursively(weapon_layers::PLAYER);
+    // Life and the battle-area watch (after the layer: its warning UI keeps its own).
+    ConfigureLifeSystem(scene, root);
     return root;
 }
 

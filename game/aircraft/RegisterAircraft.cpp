@@ -5,6 +5,8 @@
 #include "game/aircraft/FlightTestScene.h"
 #include "game/aircraft/animation/RegisterAircraftAnimation.h"
 #include "game/aircraft/camera/RegisterCamera.h"
+#include "game/aircraft/hud/RegisterHUD.h"
+#include "game/aircraft/life/RegisterLife.h"
 #include "game/effects/RegisterEffects.h"
 #include "game/aircraft/controls/RegisterControls.h"
 #include "game/aircraft/flight/FighterFlightSystem.h"
@@ -42,6 +44,8 @@ void RegisterAircraftTypes() {
     RegisterControlsTypes();
     RegisterAircraftAnimationTypes();
     RegisterCameraTypes();
+    RegisterLifeTypes();
+    RegisterHUDTypes();
     // The templates carry missile trails and effects.
     RegisterEffectTypes();
 }

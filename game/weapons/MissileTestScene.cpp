@@ -63,6 +63,7 @@ void Drone(Scene& scene, int index, const Vector3& position, const Vector3& velo
 bool BuildMissileTestScene(Scene& scene) {
     RenderSettings::ApplySunnyLook();
     scene.CreateObject("PoolManager")->AddComponent<PoolManager>();
+    flight_test::AddBattleArea(scene, 40000.0f, 10000.0f);
 
     const float size = 60000.0f;
     SceneObject* ground = scene.CreateObject("Ground");
@@ -115,5 +116,6 @@ bool BuildMissileTestScene(Scene& scene) {
     Drone(scene, 2, Vector3(450.0f, ALTITUDE - 120.0f, 3400.0f), drift);
     Drone(scene, 3, Vector3(-200.0f, ALTITUDE - 250.0f, 4200.0f), drift);
     Drone(scene, 4, Vector3(300.0f, ALTITUDE + 300.0f, 4400.0f), drift);
+    flight_test::AddPlayerDisplays(scene, aircraft);
     return true;
 }
