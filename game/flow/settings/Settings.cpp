@@ -71,6 +71,15 @@ void Settings::Fields(engine::FieldVisitor& v) {
     Field(v, "cockpitView", cockpitView);
 }
 
+void Settings::StoreMissingDefaults() {
+    StoredOrDefault("RollSensivity", DEFAULT_ROLL_SENSIVITY);
+    StoredOrDefault("PitchSensivity", DEFAULT_PITCH_SENSIVITY);
+    StoredOrDefault("UseGyroSystem", DEFAULT_USE_GYRO);
+    StoredOrDefault("PitchOffset", DEFAULT_PITCH_OFFSET);
+    StoredOrDefault("HandeNess", DEFAULT_HANDENESS);
+    StoredOrDefault("CockpitView", DEFAULT_COCKPIT_VIEW);
+}
+
 bool Settings::HasAccelerometer() {
     if (ms_ForcedAccelerometer >= 0) return ms_ForcedAccelerometer == 1;
     return AppPlatform::IsMobilePlatform() || engine::Input::Simulation().enabled;

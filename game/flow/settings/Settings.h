@@ -75,6 +75,11 @@ public:
     // Asks the engine to close the application.
     void QuitGame();
 
+    // Stores the panel's defaults under the default keys that are absent, so
+    // the readers (which take an absent key as 0, i.e. no steering) start
+    // from the same values the panel shows. Call once at start-up.
+    static void StoreMissingDefaults();
+
     // Whether the device can steer by tilting: phones and tablets, or a
     // desktop with the tilt simulation on. Tests may force the answer.
     static bool HasAccelerometer();

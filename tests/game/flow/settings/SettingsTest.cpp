@@ -111,6 +111,17 @@ TEST_F(SettingsTest, AbsentKeysShowAndStoreThePanelDefaults) {
     EXPECT_FLOAT_EQ(Preferences::GetFloat("CockpitView", -1), 0.0f);
 }
 
+TEST_F(SettingsTest, StartUpStoresOnlyTheMissingDefaults) {
+    Preferences::SetFloat("PitchSensivity", 0.3f);
+    Settings::StoreMissingDefaults();
+    Reload();
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("RollSensivity", -1), 1.0f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("PitchSensivity", -1), 0.3f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("PitchOffset", -1), 30.0f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("UseGyroSystem", -1), 0.0f);
+    EXPECT_FALSE(Preferences::HasKey("pPQuality"));
+}
+
 TEST_F(SettingsTest, StoredValuesPositionTheSlidersAndLabels) {
     Preferences::SetFloat("RollSensivity", 0.5f);
     Preferences::SetFloat("PitchSensivity", 1.25f);
