@@ -24,6 +24,8 @@
 #include "game/displays/RegisterDisplays.h"
 #include "game/effects/RegisterEffects.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/flow/settings/RegisterSettings.h"
+#include "game/flow/settings/Settings.h"
 #include "game/content/ContentScenes.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/weapons/RegisterWeapons.h"
@@ -46,6 +48,7 @@ void RegisterAllTypes() {
     RegisterAITypes();
     RegisterDisplayTypes();
     RegisterFlowTypes();
+    RegisterSettingsTypes();
     RegisterExampleTypes();
     // Sounds are made on first use in simulated runs; the desktop game makes
     // them all at start so that the first shot does not stall a frame.
@@ -126,6 +129,8 @@ int RunDesktop(const RunnerOptions& o, Session& session, const std::string& scen
     Engine& e = *session.engine;
     Platform& p = *session.platform;
     content::SoundBank::GenerateAll();
+    // A player who never opened the settings still steers by touch.
+    Settings::StoreMissingDefaults();
     e.Scenes().LoadScene(sceneName);
     double last = p.Time();
     int shot = 0;
