@@ -14,6 +14,15 @@
 using engine::Field;
 using engine::Log;
 
+namespace {
+// A missile still hanging on this fighter's mount: not fired, and not taken
+// back by its pool behind the mount's back (a pool torn down at scene end)
+// and handed to someone else since.
+bool Hanging(const Missile* missile, const engine::SceneObject* owner) {
+    return engine::Alive(missile) && !missile->IsInPool() && !missile->IsLaunched() && missile->Owner() == owner;
+}
+} // namespace
+
 void AIFighterMissileSystem::MissileInfo::Fields(engine::FieldVisitor& v) { Field(v, "mountPoint", mountPoint); }
 
 void AIFighterMissileSystem::Fields(engine::FieldVisitor& v) {
@@ -35,7 +44,7 @@ bool AIFighterMissileSystem::ValidIndex(int32_t missileIndex, const char* operat
 
 bool AIFighterMissileSystem::IfMissileHasBeenLoaded(int32_t missileIndex) const {
     if (!ValidIndex(missileIndex, "IfMissileHasBeenLoaded")) return false;
-    return engine::Alive(missileInfoArray[missileIndex].MissileGameObject());
+    return Hanging(missileInfoArray[missileIndex].MissileGameObject(), GetObject());
 }
 
 void AIFighterMissileSystem::LoadMissile(int32_t missileIndex) {
@@ -46,7 +55,7 @@ void AIFighterMissileSystem::LoadMissile(int32_t missileIndex) {
         Log::Error("AIFighterMissileSystem on {0}: mount {1} has no mount point", Name(), missileIndex);
         return;
     }
-    if (engine::Alive(info.MissileGameObject())) UnLoadMissile(missileIndex); // never leak a hanging missile
+    if (info.MissileGameObject()) UnLoadMissile(missileIndex); // never leak a hanging missile
     engine::Transform* mount = info.mountPoint->GetTransform();
     engine::SceneObject* copy = m_MissilePool->SpawnGameObjectPoolItem(mount->Position(), mount->Rotation());
     if (!copy) return;
@@ -67,7 +76,7 @@ void AIFighterMissileSystem::UnLoadMissile(int32_t missileIndex) {
     MissileInfo& info = missileInfoArray[missileIndex];
     Missile* missile = info.MissileGameObject();
     if (!missile) return;
-    if (engine::Alive(missile)) {
+    if (Hanging(missile, GetObject())) {
         missile->ResetCollisionDetectLayer();
         missile->Recycle();
     }
@@ -80,7 +89,7 @@ void AIFighterMissileSystem::LaunchMissile(int32_t missileIndex, engine::SceneOb
     if (!ValidIndex(missileIndex, "LaunchMissile")) return;
     MissileInfo& info = missileInfoArray[missileIndex];
     Missile* missile = info.MissileGameObject();
-    if (!engine::Alive(missile)) {
+    if (!Hanging(missile, GetObject())) {
         info.SetMissileGameObject(nullptr);
         return;
     }
@@ -138,7 +147,7 @@ void AIFighterMissileSystem::Update() {
     const float dt = engine::Time::DeltaTime();
     for (int32_t i = 0; i < static_cast<int32_t>(missileInfoArray.size()); ++i) {
         MissileInfo& info = missileInfoArray[i];
-        if (engine::Alive(info.MissileGameObject()) || !info.CanReload()) continue;
+        if (Hanging(info.MissileGameObject(), GetObject()) || !info.CanReload()) continue;
         if (info.ReloadTimer() > 0.0f)
             info.SetReloadTimer(info.ReloadTimer() - dt);
         else

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/weapons/AIFighterMissileSystem.h"
 #include "game/weapons/Missile.h"
+#include "game/weapons/Pool.h"
 #include "tests/game/ai/weapons/AIWeaponsTestWorld.h"
 
 using engine::SceneObject;
@@ -204,4 +205,29 @@ TEST_F(AIFighterMissileSystemTest, MissingTemplateIsReportedAndTheFighterFliesUn
     s->LaunchMissile(0, nullptr);
 }
 
+} // namespace
+
+namespace {
+TEST_F(AIFighterMissileSystemTest, MissileTakenBackByItsPoolIsNoLongerOnTheMount) {
+    AIFighterMissileSystem* s = System(1, 100, false);
+    Step();
+    Missile* m = s->missileInfoArray[0].MissileGameObject();
+    ASSERT_NE(m, nullptr);
+    m->Recycle(); // e.g. pools emptied at scene end
+    EXPECT_FALSE(Loaded(s, 0));
+    s->LaunchMissile(0, nullptr); // never fires a pooled copy
+    EXPECT_FALSE(m->IsLaunched());
+    EXPECT_EQ(s->MissileCurrentNum(), 100);
+
+    // Handed out again to another owner: still not this fighter's.
+    SceneObject* other = w.Create("Other");
+    Pool* pool = manager->GetPool_AutoCreate(missileTemplate);
+    for (int i = 0; i < 3 && m->IsInPool(); ++i) pool->SpawnGameObjectPoolItem(Vector3(0.0f), engine::Quaternion(1, 0, 0, 0));
+    ASSERT_FALSE(m->IsInPool());
+    m->Load(other, other->GetTransform());
+    EXPECT_FALSE(Loaded(s, 0));
+    s->missileInfoArray[0].SetMissileGameObject(m);
+    s->LaunchMissile(0, nullptr);
+    EXPECT_FALSE(m->IsLaunched());
+}
 } // namespace
