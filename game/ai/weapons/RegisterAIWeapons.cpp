@@ -19,8 +19,11 @@ void RegisterAIWeaponTypes() {
     TypeRegistry::Register<AIFighterLifeSystem>("AIFighterLifeSystem")
         .Operation("PlayUnitDieEffect", &AIFighterLifeSystem::PlayUnitDieEffect)
         .Operation("RaiseDeathEvent", &AIFighterLifeSystem::RaiseDeathEvent);
-    TypeRegistry::Register<AIFighterMissileSystem>("AIFighterMissileSystem");
-    TypeRegistry::Register<AIFighterMachineGunSystem>("AIFighterMachineGunSystem");
+    TypeRegistry::Register<AIFighterMissileSystem>("AIFighterMissileSystem")
+        .Operation("LoadMissile", &AIFighterMissileSystem::LoadMissile)
+        .Operation("UnLoadMissile", &AIFighterMissileSystem::UnLoadMissile);
+    TypeRegistry::Register<AIFighterMachineGunSystem>("AIFighterMachineGunSystem")
+        .Operation("FireGun", &AIFighterMachineGunSystem::FireGun);
 }
 
 void ConfigureAIFighterLife(engine::Scene& templateScene, engine::SceneObject* fighterRoot) {

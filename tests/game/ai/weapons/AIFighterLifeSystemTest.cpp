@@ -175,5 +175,9 @@ TEST(AIWeaponsRegistration, TypesAreRegisteredAndRegistrationIsIdempotent) {
     RegisterAIWeaponTypes();
     EXPECT_NE(engine::TypeRegistry::Find("AIFighterLifeSystem"), nullptr);
     EXPECT_NE(engine::TypeRegistry::Find("AIFighterMissileSystem"), nullptr);
+    EXPECT_NE(engine::TypeRegistry::Find("AIFighterMachineGunSystem"), nullptr);
+    EXPECT_NE(engine::TypeRegistry::Find("AIFighterLifeSystem")->FindOperation("PlayUnitDieEffect"), nullptr);
+    EXPECT_NE(engine::TypeRegistry::Find("AIFighterLifeSystem")->FindOperation("RaiseDeathEvent"), nullptr);
+    EXPECT_NE(engine::TypeRegistry::Find("AIFighterMachineGunSystem")->FindOperation("FireGun"), nullptr);
 }
 } // namespace

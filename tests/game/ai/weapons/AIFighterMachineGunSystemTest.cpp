@@ -261,6 +261,25 @@ TEST(AIWeaponsSetUp, ConfigureGivesAFighterItsAIWeaponsOnce) {
     EXPECT_NE(gun->openFireAudio, nullptr);
     ASSERT_EQ(gun->openFirePoints.size(), 1u);
     EXPECT_EQ(gun->openFirePoints[0], root);
+
+    // A template copy keeps every setting, with references into the copy.
+    gun->maxHeat = 7.0f;
+    missiles->missileNum = 3;
+    root->GetComponent<AIFighterLifeSystem>()->lifeMax = 60;
+    SceneObject* copy = w.Scene().Instantiate(root);
+    ASSERT_NE(copy, nullptr);
+    auto* copiedMissiles = copy->GetComponent<AIFighterMissileSystem>();
+    auto* copiedGun = copy->GetComponent<AIFighterMachineGunSystem>();
+    ASSERT_NE(copiedMissiles, nullptr);
+    ASSERT_NE(copiedGun, nullptr);
+    EXPECT_EQ(copiedMissiles->missileNum, 3);
+    ASSERT_EQ(copiedMissiles->missileInfoArray.size(), 1u);
+    EXPECT_EQ(copiedMissiles->missileInfoArray[0].mountPoint->GetTransform()->Parent(), copy->GetTransform());
+    EXPECT_EQ(copiedMissiles->misslePrefab, missiles->misslePrefab);
+    EXPECT_FLOAT_EQ(copiedGun->maxHeat, 7.0f);
+    EXPECT_EQ(copiedGun->openFirePoints[0], copy);
+    EXPECT_EQ(copiedGun->openFireAudio, gun->openFireAudio);
+    EXPECT_EQ(copy->GetComponent<AIFighterLifeSystem>()->lifeMax, 60);
     engine::LogCapture cap;
     ConfigureAIFighterWeapons(templates, nullptr, {}, {});
     EXPECT_EQ(cap.Errors().size(), 1u);
