@@ -45,8 +45,6 @@ void AIFighterLifeSystem::AddLife(int32_t life) {
         Log::Error("AIFighterLifeSystem on {0}: AddLife takes an amount of 0 or more, not {1}", Name(), life);
         return;
     }
-    // Already above the maximum (written through LifeCurrent): healing never lowers it.
-    if (m_LifeCurrent >= lifeMax) return;
     m_LifeCurrent = ClampToInt(std::min<int64_t>(lifeMax, int64_t(m_LifeCurrent) + life));
 }
 
