@@ -7,9 +7,11 @@
 #include "game/ai/flight/Route.h"
 #include "game/ai/flight/RouteProgressTracker.h"
 #include "game/ai/sensing/RegisterSensing.h"
+#include "game/ai/weapons/RegisterAIWeapons.h"
 
 void RegisterAITypes() {
     RegisterAISensingTypes();
+    RegisterAIWeaponTypes();
     using engine::TypeRegistry;
     TypeRegistry::Register<AIFighterFlightSystem>("AIFighterFlightSystem")
         .Operation("SetFreeFlight", &AIFighterFlightSystem::SetFreeFlight);
