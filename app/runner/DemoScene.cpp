@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIElements.h"
 
 namespace aeroduel {
 
@@ -43,14 +44,7 @@ std::shared_ptr<Texture> SoftDot() {
 }
 
 RectTransform* AddRect(Scene& s, const char* name, SceneObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    SceneObject* o = s.CreateObject(name, parent);
-    o->SetLayer(parent ? parent->Layer() : 0);
-    auto* r = o->AddComponent<RectTransform>();
-    r->SetAnchors(anchor, anchor);
-    r->SetPivot({0.5f, 0.5f});
-    r->SetSizeDelta(size);
-    r->SetAnchoredPosition(pos);
-    return r;
+    return CreateUIElement(s, name, parent, parent ? parent->Layer() : 0, size, pos, anchor, anchor);
 }
 
 Text* AddText(Scene& s, const char* name, SceneObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,

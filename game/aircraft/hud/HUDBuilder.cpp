@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIElements.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -29,13 +30,7 @@ constexpr int TAPE_MARKS = 36;  // one mark every 10 degrees
 
 RectTransform* Element(engine::Scene& scene, const std::string& name, SceneObject* parent, Vector2 size,
                        Vector2 pos = {0, 0}, Vector2 anchor = {0.5f, 0.5f}) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLayer(UI_LAYER);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
+    return engine::CreateUIElement(scene, name, parent, UI_LAYER, size, pos, anchor, anchor);
 }
 
 engine::Image* Bar(RectTransform* rt, const char* sprite = nullptr) {

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UIElements.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -141,13 +142,7 @@ void ConnectDeath(SceneObject* root, FighterLifeSystem& life) {
 
 RectTransform* Element(Scene& scene, const char* name, SceneObject* parent, Vector2 size, Vector2 pos,
                        Vector2 anchor = {0.5f, 0.5f}) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLayer(UI_LAYER);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
+    return engine::CreateUIElement(scene, name, parent, UI_LAYER, size, pos, anchor, anchor);
 }
 
 Text* Label(RectTransform* rt, const std::string& text, int32_t size, const Color& color) {

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/sprites/SpriteAtlas.h"
+#include "game/displays/DisplayWidgets.h"
 #include "game/displays/UIRectangle.h"
 #include "game/flow/EnvironmentAreaSettings.h"
 #include "game/weapons/PoolItem.h"
@@ -38,28 +39,9 @@ constexpr int SCENERY_LAYER = 0;
 constexpr float DEFAULT_AREA = 35000.0f;
 constexpr float DEFAULT_BAND = 35000.0f;
 
-RectTransform* Element(engine::Scene& scene, const std::string& name, SceneObject* parent, int layer, Vector2 size,
-                       Vector2 pos = {0, 0}, Vector2 anchorMin = {0.5f, 0.5f}, Vector2 anchorMax = {0.5f, 0.5f}) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLayer(layer);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-RectTransform* Stretched(engine::Scene& scene, const std::string& name, SceneObject* parent, int layer) {
-    return Element(scene, name, parent, layer, {0, 0}, {0, 0}, {0, 0}, {1, 1});
-}
-
-engine::Image* Picture(RectTransform* rt, const char* sprite, const Color& color) {
-    auto* image = rt->GetObject()->AddComponent<engine::Image>();
-    if (sprite) image->SetSprite(content::SpriteAtlas::Get().GetSprite(sprite));
-    image->SetColor(color);
-    image->raycastTarget = false;
-    return image;
-}
+using display_widgets::Element;
+using display_widgets::Picture;
+using display_widgets::Stretched;
 
 UIRectangle* Frame(RectTransform* rt, const Color& color, float thickness) {
     auto* frame = rt->GetObject()->AddComponent<UIRectangle>();

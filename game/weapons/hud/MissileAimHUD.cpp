@@ -8,6 +8,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UIElements.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,13 +29,7 @@ constexpr int UI_LAYER = 5;
 
 RectTransform* Element(engine::Scene& scene, const std::string& name, SceneObject* parent, Vector2 size,
                        Vector2 pos = {0, 0}, Vector2 anchorMin = {0.5f, 0.5f}, Vector2 anchorMax = {0.5f, 0.5f}) {
-    SceneObject* o = scene.CreateObject(name, parent);
-    o->SetLayer(UI_LAYER);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
+    return engine::CreateUIElement(scene, name, parent, UI_LAYER, size, pos, anchorMin, anchorMax);
 }
 
 engine::Image* Picture(RectTransform* rt, const char* sprite, const Color& color) {
