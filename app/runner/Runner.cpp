@@ -29,6 +29,7 @@
 #include "game/content/ContentScenes.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/weapons/RegisterWeapons.h"
+#include "game/services/RegisterServices.h"
 #include "engine/input/Input.h"
 
 namespace aeroduel {
@@ -49,6 +50,7 @@ void RegisterAllTypes() {
     RegisterDisplayTypes();
     RegisterFlowTypes();
     RegisterSettingsTypes();
+    RegisterServicesTypes();
     RegisterExampleTypes();
     // Sounds are made on first use in simulated runs; the desktop game makes
     // them all at start so that the first shot does not stall a frame.

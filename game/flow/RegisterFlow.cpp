@@ -6,6 +6,7 @@
 #include "game/flow/EnvironmentAreaSettings.h"
 #include "game/flow/TerrainDetail.h"
 #include "game/flow/TerrainNeighbors.h"
+#include "game/flow/menus/LoadingHelper.h"
 
 void RegisterFlowTypes() {
     using engine::TypeRegistry;
@@ -19,4 +20,5 @@ void RegisterFlowTypes() {
                    &EnvironmentAreaSettings::SetSateliteMapUI_UICanvasWorldSpace);
     TypeRegistry::Register<TerrainDetail>("TerrainDetail");
     TypeRegistry::Register<TerrainNeighbors>("TerrainNeighbors");
+    TypeRegistry::Register<LoadingHelper>("LoadingHelper").Operation("LoadMain", &LoadingHelper::LoadMain);
 }
