@@ -114,8 +114,14 @@ SceneObject* Scene::Instantiate(const SceneObject* original, const Vector3& posi
     return InstantiateTree(original, parent, &position, &rotation);
 }
 
+SceneObject* Scene::InstantiateDeferred(const SceneObject* original, SceneObject* parent) {
+    SceneObject* copy = InstantiateTree(original, parent, nullptr, nullptr, false);
+    if (copy) copy->SetName(original->Name());
+    return copy;
+}
+
 SceneObject* Scene::InstantiateTree(const SceneObject* original, SceneObject* parent, const Vector3* position,
-                                    const Quaternion* rotation) {
+                                    const Quaternion* rotation, bool finish) {
     if (!Alive(original)) {
         Log::Error("The object you want to instantiate is null.");
         return nullptr;
@@ -175,7 +181,7 @@ SceneObject* Scene::InstantiateTree(const SceneObject* original, SceneObject* pa
     // Place the copy before it wakes so that Awake sees its final pose.
     if (position) root->m_Transform.SetPosition(*position);
     if (rotation) root->m_Transform.SetRotation(*rotation);
-    FinishConstruction(root);
+    if (finish) FinishConstruction(root);
     return root;
 }
 

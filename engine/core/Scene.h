@@ -38,6 +38,9 @@ public:
     SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
     SceneObject* Instantiate(const SceneObject* original, const Vector3& position, const Quaternion& rotation,
                              SceneObject* parent = nullptr);
+    // A copy with no lifecycle calls until FinishConstruction (for loaders
+    // that still change the copy's fields), keeping the original's name.
+    SceneObject* InstantiateDeferred(const SceneObject* original, SceneObject* parent = nullptr);
 
     // Destruction happens at the end of the frame; the object (with its
     // children) or the component stays usable until then.
@@ -89,7 +92,7 @@ private:
     friend class Component;
 
     SceneObject* InstantiateTree(const SceneObject* original, SceneObject* parent, const Vector3* position,
-                                 const Quaternion* rotation);
+                                 const Quaternion* rotation, bool finish = true);
     void Register(Component* c);
     void IndexTag(SceneObject* o, bool add);
     void QueueStart(Component* c);

@@ -1,6 +1,7 @@
 #include "engine/data/SceneFile.h"
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FieldIO.h"
@@ -131,6 +132,7 @@ private:
         SceneObject* object;
         const Json* json;
         std::string path;
+        bool isInstance = false; // its components match the copy's own first
     };
     struct PendingComponent {
         Component* component;
@@ -147,6 +149,7 @@ private:
             Error(path, "expected object");
             return nullptr;
         }
+        if (j.contains("instance")) return CreateInstance(j, parent, path);
         FieldNode props = FieldNode::Record();
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
@@ -171,7 +174,7 @@ private:
         t->SetLocalRotation(p.rotation);
         t->SetLocalScale(p.scale);
         if (!p.active) o->SetActive(false);
-        m_Objects.push_back({o, &j, path});
+        m_Objects.push_back({o, &j, path, false});
 
         auto children = j.find("children");
         if (children != j.end()) {
@@ -185,10 +188,91 @@ private:
         return o;
     }
 
+    // A copy of a template, changed by the entry's own properties, components
+    // and children.
+    SceneObject* CreateInstance(const Json& j, SceneObject* parent, const std::string& path) {
+        const Json& inst = j["instance"];
+        if (!inst.is_string()) {
+            Error(path + ".instance", "expected string (a template's asset path)");
+            return nullptr;
+        }
+        std::string error;
+        SceneObject* original = AssetRegistry::GetTemplate(inst.get<std::string>(), error);
+        if (!original) {
+            Error(path + ".instance", error.empty() ? "unknown template \"" + inst.get<std::string>() + "\"" : error);
+            return nullptr;
+        }
+        SceneObject* o = m_Scene.InstantiateDeferred(original, parent);
+        if (!o) return nullptr;
+        ApplyOverrides(o, j, path);
+        return o;
+    }
+
+    // Applies an entry's properties, components and children to an existing
+    // object (a copy of a template or one of its children).
+    void ApplyOverrides(SceneObject* o, const Json& j, const std::string& path) {
+        FieldNode props = FieldNode::Record();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "components" || key == "children" || key == "instance") continue;
+            if (key == "base") {
+                Error(path + ".base", "a base template is only allowed on a template's root object");
+                continue;
+            }
+            props.members.emplace_back(key, JsonToNode(*it));
+        }
+        ObjectProps p;
+        Transform* t = o->GetTransform();
+        p.name = o->Name();
+        p.tag = o->Tag();
+        p.layer = o->Layer();
+        p.active = o->ActiveSelf();
+        p.position = t->LocalPosition();
+        p.rotation = t->LocalRotation();
+        p.scale = t->LocalScale();
+        FieldReader reader(props, m_Context, path);
+        p.Fields(reader);
+        reader.Finish();
+        o->SetName(p.name);
+        o->SetTag(p.tag);
+        if (p.layer >= 0 && p.layer <= 31) o->SetLayer(p.layer);
+        else Error(path + ".layer", "layer must be between 0 and 31");
+        t->SetLocalPosition(p.position);
+        t->SetLocalRotation(p.rotation);
+        t->SetLocalScale(p.scale);
+        if (p.active != o->ActiveSelf()) o->SetActive(p.active);
+        m_Objects.push_back({o, &j, path, true});
+
+        auto children = j.find("children");
+        if (children == j.end()) return;
+        if (!children->is_array()) return Error(path + ".children", "expected array");
+        for (size_t i = 0; i < children->size(); ++i) {
+            const Json& c = (*children)[i];
+            std::string cpath = path + ".children[" + std::to_string(i) + "]";
+            SceneObject* existing = nullptr;
+            if (c.is_object() && !c.contains("instance")) {
+                auto name = c.find("name");
+                if (name != c.end() && name->is_string()) existing = Child(o, name->get<std::string>());
+            }
+            if (existing) ApplyOverrides(existing, c, cpath);
+            else CreateTree(c, o, cpath);
+        }
+    }
+
+    // The `index`-th component of type `type` on `o`, or null.
+    static Component* ExistingComponent(SceneObject* o, const std::string& type, int index) {
+        for (const auto& c : o->Components()) {
+            if (c->IsDestroyed() || type != c->TypeName()) continue;
+            if (index-- == 0) return c.get();
+        }
+        return nullptr;
+    }
+
     void CreateComponents(const PendingObject& po) {
         auto list = po.json->find("components");
         if (list == po.json->end()) return;
         if (!list->is_array()) return Error(po.path + ".components", "expected array");
+        std::unordered_map<std::string, int> seen; // components of a type met so far
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& c = (*list)[i];
             std::string path = po.path + ".components[" + std::to_string(i) + "]";
@@ -202,8 +286,11 @@ private:
                 continue;
             }
             std::string name = type->get<std::string>();
-            std::unique_ptr<Component> comp = TypeRegistry::Find(name) ? TypeRegistry::Create(name) : nullptr;
-            if (!comp) {
+            Component* existing = nullptr;
+            if (po.isInstance) existing = ExistingComponent(po.object, name, seen[name]++);
+            std::unique_ptr<Component> comp;
+            if (!existing) comp = TypeRegistry::Find(name) ? TypeRegistry::Create(name) : nullptr;
+            if (!existing && !comp) {
                 Error(path, "unknown component type \"" + name + "\"");
                 continue;
             }
@@ -218,9 +305,9 @@ private:
                 }
                 fields.members.emplace_back(it.key(), JsonToNode(*it));
             }
-            Component* added = po.object->AddComponent(std::move(comp));
+            Component* added = existing ? existing : po.object->AddComponent(std::move(comp));
             if (!added) continue;
-            if (!enabled) added->SetEnabled(false);
+            if (c.contains("enabled") || !existing) added->SetEnabled(enabled);
             m_Components.push_back({added, std::move(fields), path});
         }
     }

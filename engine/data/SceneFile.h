@@ -29,6 +29,15 @@
 //   "mesh:F18" or {"asset": "mesh:F18"}  an asset through AssetRegistry.
 //   null                      no reference.
 //
+// Instances: an object of a scene or template file may be a copy of a
+// template, with "instance": "Assets/..." (templates made in code included).
+// The copy keeps the template's name, tag, layer, pose and components unless
+// the entry gives its own. An entry in "components" changes the fields of
+// the copy's component of the same type and index among components of that
+// type (or adds the component when the copy has no such one); an entry in
+// "children" changes the copy's child of the same name (or adds a child).
+// Paths of references reach into the copy like into any other object.
+//
 // Inheritance: a template's root object may name "base": "Assets/.../Base".
 // The base (itself possibly derived) is loaded and this object's content is
 // merged into it: own properties replace the base's; a component matches the
