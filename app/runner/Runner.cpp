@@ -30,6 +30,7 @@
 #include "game/content/sounds/SoundBank.h"
 #include "game/weapons/RegisterWeapons.h"
 #include "game/services/RegisterServices.h"
+#include "game/flow/scene/RegisterMissionScenes.h"
 #include "engine/input/Input.h"
 
 namespace aeroduel {
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
     RegisterFlowTypes();
     RegisterSettingsTypes();
     RegisterServicesTypes();
+    RegisterMissionSceneTypes();
     RegisterExampleTypes();
     // Sounds are made on first use in simulated runs; the desktop game makes
     // them all at start so that the first shot does not stall a frame.
@@ -62,6 +64,7 @@ void RegisterScenes(Engine& e) {
     // The flight test comes first: it is what the desktop game opens until
     // the menus exist.
     RegisterAircraftScenes(sm);
+    RegisterMissionScenes(sm);
     RegisterWeaponScenes(sm);
     RegisterAIScenes(sm);
     content::RegisterContentScenes(sm);

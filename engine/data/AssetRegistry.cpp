@@ -38,6 +38,7 @@ struct State {
     std::map<std::string, AssetPtr> assets;
     std::vector<std::pair<std::string, AssetRegistry::Factory>> factories;
     std::map<std::string, TemplateEntry> templates;
+    std::vector<std::pair<std::string, AssetRegistry::TemplateBuilder>> builders;
     std::set<std::string> loading;
 };
 
@@ -175,6 +176,23 @@ SceneObject* AssetRegistry::GetTemplate(const std::string& path, std::string& er
         error = "cannot load template \"" + path + "\": no engine is running";
         return nullptr;
     }
+    const TemplateBuilder* builder = nullptr;
+    size_t builderLen = 0;
+    for (const auto& b : S().builders)
+        if (path.rfind(b.first, 0) == 0 && b.first.size() >= builderLen && b.second) {
+            builder = &b.second;
+            builderLen = b.first.size();
+        }
+    if (builder) {
+        TemplateBuilder build = *builder; // the builder may register others
+        S().loading.insert(path);
+        SceneObject* built = build(path);
+        S().loading.erase(path);
+        if (Alive(built)) {
+            S().templates[path] = {built, built->InstanceId(), built->GetScene()};
+            return built;
+        }
+    }
     Scene& scene = engine->Scenes().TemplateScene();
     S().loading.insert(path);
     std::string loadError;
@@ -199,6 +217,16 @@ void AssetRegistry::RegisterTemplate(const std::string& path, SceneObject* root)
     S().templates[path] = {root, root->InstanceId(), root->GetScene()};
 }
 
+void AssetRegistry::RegisterTemplateBuilder(const std::string& prefix, TemplateBuilder builder) {
+    std::lock_guard lock(S().mutex);
+    for (auto& b : S().builders)
+        if (b.first == prefix) {
+            b.second = std::move(builder);
+            return;
+        }
+    S().builders.emplace_back(prefix, std::move(builder));
+}
+
 std::string AssetRegistry::TemplatePathOf(const SceneObject* root) {
     std::lock_guard lock(S().mutex);
     if (!root) return {};
@@ -212,6 +240,7 @@ void AssetRegistry::Clear() {
     S().assets.clear();
     S().factories.clear();
     S().templates.clear();
+    S().builders.clear();
     S().loading.clear();
 }
 

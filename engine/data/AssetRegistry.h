@@ -69,6 +69,12 @@ public:
     // Registers a template root built in code (a root object of the
     // template scene, or of another scene that outlives its use).
     static void RegisterTemplate(const std::string& path, SceneObject* root);
+    // Templates made in code on first use: GetTemplate calls the builder
+    // of the longest matching prefix for a path not yet known, before it
+    // looks for a file. The builder returns the root (registered by it or
+    // not), or null when it has no template of that path.
+    using TemplateBuilder = std::function<SceneObject*(const std::string& path)>;
+    static void RegisterTemplateBuilder(const std::string& prefix, TemplateBuilder builder);
     // The asset path a template root is known by, or "" (used by the dump).
     static std::string TemplatePathOf(const SceneObject* root);
 

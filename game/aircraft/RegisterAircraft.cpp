@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/AssetRegistry.h"
+#include "game/aircraft/PlayerAircraft.h"
 #include "game/aircraft/FlightTestScene.h"
 #include "game/aircraft/animation/RegisterAircraftAnimation.h"
 #include "game/aircraft/camera/RegisterCamera.h"
@@ -22,6 +24,10 @@
 
 void RegisterAircraftTypes() {
     using engine::TypeRegistry;
+    // Scenes name the player aircraft by asset path; they are made on first use.
+    engine::AssetRegistry::RegisterTemplateBuilder(player_aircraft::TEMPLATE_FOLDER, [](const std::string& path) {
+        return player_aircraft::Template(path.substr(std::string(player_aircraft::TEMPLATE_FOLDER).size()));
+    });
     TypeRegistry::Register<FighterCenterControlSystem>("FighterCenterControlSystem")
         .Operation("DisableAllSystem", &FighterCenterControlSystem::DisableAllSystem)
         .Operation("ChangeMap", &FighterCenterControlSystem::ChangeMap);
