@@ -348,7 +348,7 @@ void FighterRadarSystem::DrawRadarAllAttackPlayerMissile(const MapItemInfo& mapI
 void FighterRadarSystem::DetectAllAttackPlayerMissile() {
     bool alert = false;
     if (engine::Scene* scene = GetScene()) {
-        for (SceneObject* unit : scene->FindObjectsWithTag("Missile")) {
+        for (SceneObject* unit : scene->FindObjectsWithTag(missileTag)) {
             if (!Present(unit)) continue;
             auto* missile = unit->GetComponent<Missile>();
             if (!missile || missile->AttackTarget() != GetObject()) continue;

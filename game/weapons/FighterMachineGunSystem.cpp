@@ -22,9 +22,11 @@ using engine::Log;
 using engine::Vector3;
 
 namespace {
-// Slack on the shot interval, so that a frame time equal to the interval
-// (for instance 25 shots per second at 25 frames per second) fires every
-// frame despite rounding in the game clock.
+// Slack on the shot interval. The game clock sums the frame times, so an
+// interval of a whole number of frames (25 shots per second at 25 frames per
+// second, 10 at 50) comes out a hair short of the float interval and would
+// halve the rate. One microsecond is far below any real frame time: a frame
+// even 10 microseconds short still waits for the next one.
 constexpr double INTERVAL_SLACK = 1e-6;
 
 // Sound of the gun: heard far away, no pitch shift from the aircraft's speed.

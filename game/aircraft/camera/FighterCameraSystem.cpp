@@ -109,7 +109,8 @@ void FighterCameraSystem::Start() {
     }
     m_Started = true;
     if (openShakeEffect) StartContinuousShake(true);
-    // Stand at the view at once, so the first frame does not show the rig's template pose.
+    // Stand at the view at once, so the first frame does not show the rig's template pose. The cockpit
+    // flag waits for the first physics step: the HUD hears it only from there.
     if (HasRig()) {
         UpdatePosition(0.0f);
         UpdateRotation(0.0f);
@@ -145,6 +146,7 @@ void FighterCameraSystem::FixedUpdate() {
     if (!HasRig()) return; // reported before the first frame
     float dt = Time::DeltaTime();
     UpdatePosition(dt);
+    SafeEvent::Invoke(IsInCockpitViewEvent, m_CurrentPointIndex == COCKPIT_VIEW);
     UpdateRotation(dt);
 }
 
@@ -189,8 +191,6 @@ void FighterCameraSystem::UpdatePosition(float dt) {
     float panelAlpha = m_CurrentPointIndex == FRONT_VIEW ? 0.0f : 1.0f;
     if (Alive(speedPanel)) speedPanel->alpha = panelAlpha;
     if (Alive(mGPanel)) mGPanel->alpha = panelAlpha;
-
-    SafeEvent::Invoke(IsInCockpitViewEvent, m_CurrentPointIndex == COCKPIT_VIEW);
 }
 
 void FighterCameraSystem::UpdateRotation(float dt) {

@@ -490,7 +490,9 @@ TEST_F(SceneFileTest, MalformedInputGivesOneExactErrorLine) {
                                      : LoadSceneFromString(row.json, "s.json", scene);
         EXPECT_EQ(loaded, row.loads);
         EXPECT_EQ(cap.Errors(), std::vector<std::string>{row.error});
-        if (!row.loads) EXPECT_EQ(scene.ObjectCount(), 0u);
+        if (!row.loads) {
+            EXPECT_EQ(scene.ObjectCount(), 0u);
+        }
     }
 
     // Values that failed keep their defaults; the rest of the entry loads.

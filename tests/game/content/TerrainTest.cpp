@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "engine/core/Core.h"
 #include "engine/math/Random.h"
@@ -22,6 +24,12 @@
 
 using namespace content;
 using engine::Vector3;
+
+namespace content {
+// Names the style in test names and failure messages.
+std::string StyleName(TerrainStyle style) { return style == TerrainStyle::Alps ? "Alps" : "Desert"; }
+void PrintTo(TerrainStyle style, std::ostream* os) { *os << StyleName(style); }
+} // namespace content
 
 namespace {
 
@@ -110,12 +118,14 @@ TEST_P(TerrainStyles, TilesJoinAndKnowTheirNeighbours) {
             EXPECT_EQ(tile->Right(), x + 1 < n ? at(x + 1, z) : nullptr);
             EXPECT_EQ(tile->Bottom(), z > 0 ? at(x, z - 1) : nullptr);
             EXPECT_EQ(tile->Top(), z + 1 < n ? at(x, z + 1) : nullptr);
-            if (x + 1 < n)
+            if (x + 1 < n) {
                 for (int k = 0; k < res; ++k)
                     EXPECT_EQ(tile->terrainData->GetHeight(res - 1, k), at(x + 1, z)->terrainData->GetHeight(0, k));
-            if (z + 1 < n)
+            }
+            if (z + 1 < n) {
                 for (int k = 0; k < res; ++k)
                     EXPECT_EQ(tile->terrainData->GetHeight(k, res - 1), at(x, z + 1)->terrainData->GetHeight(k, 0));
+            }
         }
     // The tiles cover the battle area and its band, centred on the origin.
     Vector3 first = at(0, 0)->GetTransform()->Position();
@@ -138,7 +148,8 @@ TEST_P(TerrainStyles, SameSeedSameGroundOtherSeedOtherGround) {
     EXPECT_GT(diff, 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, TerrainStyles, ::testing::Values(TerrainStyle::Alps, TerrainStyle::Desert));
+INSTANTIATE_TEST_SUITE_P(Areas, TerrainStyles, ::testing::Values(TerrainStyle::Alps, TerrainStyle::Desert),
+                         [](const ::testing::TestParamInfo<TerrainStyle>& info) { return StyleName(info.param); });
 
 TEST(TerrainFeatures, AlpsHaveSnowAndALakeDesertHasMesasAndRiverbeds) {
     TerrainSettings alps = AreaTerrainSettings(AreaKind::Alps);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/aircraft/input/FighterMobileInputSystem.h"
@@ -340,6 +341,49 @@ TEST_F(RadarTest, MarkerTakenBackByItsPoolIsReplaced) {
     EXPECT_FALSE(again->GetComponent<PoolItem>()->IsInPool());
     EXPECT_TRUE(again->ActiveInHierarchy());
 }
+
+namespace {
+
+struct MissileTagCase {
+    const char* name;
+    const char* missileTag;
+    const char* tagOnTheMissile;
+    bool shown;
+    bool warns;
+};
+
+void PrintTo(const MissileTagCase& c, std::ostream* os) { *os << c.name; }
+
+class RadarMissileTagTest : public RadarTestWorld, public ::testing::WithParamInterface<MissileTagCase> {};
+
+} // namespace
+
+// The warning finds missiles by the radar's missileTag whether the display is shown or hidden.
+TEST_P(RadarMissileTagTest, WarningFollowsTheConfiguredTag) {
+    const MissileTagCase& c = GetParam();
+    radar->missileTag = c.missileTag;
+    Build(c.shown);
+    for (auto& entry : radar->mapItemInfos)
+        if (entry.tag == "Missile") entry.tag = c.missileTag;
+    Missile* m = MissileAt(Vector3(0.0f, 0.0f, 3000.0f), aircraft);
+    for (int i = 0; i < 200 && !m->AttackTargetTracking(); ++i) {
+        m->GetObject()->SetTag(c.tagOnTheMissile);
+        w.Step(1, DT);
+    }
+    ASSERT_TRUE(m->AttackTargetTracking());
+    m->GetObject()->SetTag(c.tagOnTheMissile);
+    w.Step(2, DT);
+    EXPECT_EQ(radar->missileAlertAudio->IsPlaying(), c.warns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, RadarMissileTagTest,
+    ::testing::Values(MissileTagCase{"OwnTagHidden", "Rocket", "Rocket", false, true},
+                      MissileTagCase{"OwnTagShown", "Rocket", "Rocket", true, true},
+                      MissileTagCase{"OtherTagHidden", "Rocket", "Missile", false, false},
+                      MissileTagCase{"OtherTagShown", "Rocket", "Missile", true, false},
+                      MissileTagCase{"DefaultTagHidden", "Missile", "Missile", false, true}),
+    [](const ::testing::TestParamInfo<MissileTagCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RadarTest, NoMissileEntryMeansTheShownDisplayLeavesTheWarningAlone) {
     Build();

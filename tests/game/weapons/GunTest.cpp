@@ -59,6 +59,28 @@ TEST_F(GunTest, FireRateIsCappedByTheIntervalAndTheFrameRate) {
     }
 }
 
+TEST_F(GunTest, FrameJustShortOfTheIntervalWaitsForTheNextOne) {
+    struct Case {
+        float frameTime;
+        int shotsInTenFrames;
+    };
+    // 25 shots/s: interval 0.04 s. Frames of exactly the interval fire every
+    // frame; frames shorter by 10 us or 0.1 ms fire every other frame.
+    const Case cases[] = {{0.04f, 10}, {0.04f - 1.0e-5f, 5}, {0.04f - 1.0e-4f, 5}};
+    for (const Case& c : cases) {
+        Gun([](FighterMachineGunSystem& g) {
+            g.openFireFPS = 25;
+            g.bulletInfinite = true;
+            g.maxHeat = 1000.0f;
+        });
+        w.Step(1, c.frameTime);
+        EXPECT_EQ(Hold(10, c.frameTime), c.shotsInTenFrames) << "frames of " << c.frameTime << " s";
+        trigger->held = false;
+        engine::Scene::Destroy(aircraft);
+        w.Step(1, c.frameTime);
+    }
+}
+
 TEST_F(GunTest, FirstPressFiresAtOnceAndAtMostOneShotPerFrame) {
     Gun([](FighterMachineGunSystem& g) { g.openFireFPS = 1000; });
     w.Step(1);

@@ -149,6 +149,16 @@ TEST_F(CameraTest, ViewsCycleAndTheCockpitFlagIsSentEveryStep) {
     EXPECT_EQ(c->CurrentPointIndex(), 1); // four changes came back to the chase view, the fifth went on
 }
 
+TEST_F(CameraTest, StartPlacesTheRigButTheCockpitFlagWaitsForThePhysicsStep) {
+    Build();
+    w.Step(1, 0.001f); // the set-up and a frame, but no physics step yet
+    EXPECT_TRUE(Near(Rig()->Position(), body->Position()));
+    EXPECT_TRUE(Near(Rig()->Rotation(), body->Rotation()));
+    EXPECT_TRUE(cockpitFlags.empty());
+    w.Step(1, DT);
+    EXPECT_EQ(cockpitFlags, std::vector<bool>{false});
+}
+
 TEST_F(CameraTest, EachViewStandsAtItsPoint) {
     FighterCameraSystem* c = Build();
     w.Step();
