@@ -1,6 +1,10 @@
 #include "app/runner/InputScript.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,13 +19,35 @@ using engine::Key;
 using nlohmann::json;
 
 namespace {
+// A number that stays finite as a float (1e39 would become infinity).
+bool FiniteFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// An integer in [lo, hi], read without wrapping (4294967296 is not 0).
+bool IntegerIn(const json& j, long long lo, long long hi, int& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(hi)) return false;
+        out = static_cast<int>(u);
+        return lo <= static_cast<long long>(u);
+    }
+    const auto v = j.get<long long>();
+    if (v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 bool ReadVec(const json& j, int n, engine::Vector3& out) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
     float v[3] = {0, 0, 0};
-    for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        v[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < n; ++i)
+        if (!FiniteFloat(j[i], v[i])) return false;
     out = {v[0], v[1], v[2]};
     return true;
 }
@@ -44,6 +70,11 @@ int ButtonFromName(const std::string& n) {
 } // namespace
 
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": cannot open input script: it is a directory";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot open input script";
@@ -70,7 +101,8 @@ bool InputScript::LoadString(const std::string& text, const std::string& context
     for (size_t i = 0; i < events.size(); ++i) {
         const json& e = events[i];
         std::string where = context + ": events[" + std::to_string(i) + "]";
-        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) {
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0 ||
+            !std::isfinite(e["t"].get<double>())) {
             error = where + ": expected an object with a time \"t\" >= 0";
             return false;
         }
@@ -86,49 +118,46 @@ bool InputScript::LoadString(const std::string& text, const std::string& context
             else if (e.contains("down") && e["down"].is_boolean()) { ev.kind = InputEvent::Kind::Key; ev.down = e["down"].get<bool>(); }
             else { error = where + ": a key event needs \"down\": true|false or \"tap\": true"; return false; }
         } else if (e.contains("mouse")) {
-            if (!ReadVec(e["mouse"], 2, ev.vec)) { error = where + ".mouse: expected [x, y]"; return false; }
+            if (!ReadVec(e["mouse"], 2, ev.vec)) { error = where + ".mouse: expected [x, y] (finite numbers)"; return false; }
             ev.hasPosition = true;
             if (e.contains("button")) {
-                if (!e["button"].is_number_integer() || e["button"].get<int>() < 0 || e["button"].get<int>() > 2 ||
-                    !e.contains("down") || !e["down"].is_boolean()) {
+                if (!IntegerIn(e["button"], 0, 2, ev.code) || !e.contains("down") || !e["down"].is_boolean()) {
                     error = where + ": a mouse button event needs \"button\": 0..2 and \"down\"";
                     return false;
                 }
                 ev.kind = InputEvent::Kind::MouseButton;
-                ev.code = e["button"].get<int>();
                 ev.down = e["down"].get<bool>();
             } else {
                 ev.kind = InputEvent::Kind::MouseMove;
             }
         } else if (e.contains("touch")) {
             static const char* phases[] = {"began", "moved", "ended", "canceled"};
-            if (!e["touch"].is_number_integer() || !e.contains("phase") || !e["phase"].is_string()) {
-                error = where + ": a touch event needs \"touch\": id and \"phase\"";
+            if (!IntegerIn(e["touch"], 0, INT_MAX, ev.code) || !e.contains("phase") || !e["phase"].is_string()) {
+                error = where + ": a touch event needs \"touch\": id 0..2147483647 and \"phase\"";
                 return false;
             }
             ev.kind = InputEvent::Kind::Touch;
-            ev.code = e["touch"].get<int>();
             std::string ph = e["phase"].get<std::string>();
             ev.phase = -1;
             for (int p = 0; p < 4; ++p)
                 if (ph == phases[p]) ev.phase = p;
             if (ev.phase < 0) { error = where + ".phase: unknown touch phase \"" + ph + "\""; return false; }
             if (ev.phase != 3 && !(e.contains("pos") && ReadVec(e["pos"], 2, ev.vec))) {
-                error = where + ".pos: expected [x, y]";
+                error = where + ".pos: expected [x, y] (finite numbers)";
                 return false;
             }
         } else if (e.contains("accel")) {
-            if (!ReadVec(e["accel"], 3, ev.vec)) { error = where + ".accel: expected [x, y, z]"; return false; }
+            if (!ReadVec(e["accel"], 3, ev.vec)) { error = where + ".accel: expected [x, y, z] (finite numbers)"; return false; }
             ev.kind = InputEvent::Kind::Accel;
         } else if (e.contains("gamepad")) {
             int axis = e["gamepad"].is_string() ? AxisFromName(e["gamepad"].get<std::string>()) : -1;
-            if (axis < 0 || !e.contains("value") || !e["value"].is_number()) {
-                error = where + ": a gamepad event needs a known axis name and a \"value\"";
+            if (axis < 0 || !e.contains("value") || !FiniteFloat(e["value"], ev.value) || ev.value < -1.0f ||
+                ev.value > 1.0f) {
+                error = where + ": a gamepad event needs a known axis name and a \"value\" from -1 to 1";
                 return false;
             }
             ev.kind = InputEvent::Kind::GamepadAxis;
             ev.code = axis;
-            ev.value = e["value"].get<float>();
         } else if (e.contains("gamepadButton")) {
             int b = e["gamepadButton"].is_string() ? ButtonFromName(e["gamepadButton"].get<std::string>()) : -1;
             if (b < 0 || !e.contains("down") || !e["down"].is_boolean()) {

@@ -10,8 +10,9 @@
 //   {"t": 2.0, "accel": [x, y, z]}                accelerometer in g
 //   {"t": 2.0, "gamepad": "LeftX", "value": 0.5}  axis; {"gamepadButton": "A", "down": true}
 //   {"t": 0.0, "gamepadConnected": true}
-// Events run at the start of the first frame whose time has reached t, in
-// file order.
+// Mouse buttons are 0..2, touch ids 0..2147483647, gamepad axis values -1..1;
+// every number must be finite (as a float). Events run at the start of the
+// first frame whose time has reached t, in file order.
 
 #include <string>
 #include <vector>

@@ -17,6 +17,12 @@ bool ParseDouble(const std::string& s, double& out) {
     }
 }
 
+std::string Seconds(double s) {
+    std::ostringstream out;
+    out << s;
+    return out.str();
+}
+
 bool ParseInt(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -66,17 +72,32 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, 
                 error = "option " + a + " needs a number of seconds >= 0, got \"" + v + "\"";
                 return std::nullopt;
             }
-            if (a == "--seconds") o.seconds = d;
-            else { o.screenshotAt = d; sawAt = true; }
-        } else if (a == "--seed" || a == "--fps" || a == "--width" || a == "--height") {
-            long long n;
-            if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, n) || n < 0 || n > 4294967295LL || (a != "--seed" && (n < 1 || n > 100000))) {
-                error = "option " + a + " needs a positive integer, got \"" + v + "\"";
+            if (d > MAX_SECONDS) {
+                error = "option " + a + " allows at most " + std::to_string(static_cast<long>(MAX_SECONDS)) +
+                        " seconds, got \"" + v + "\"";
                 return std::nullopt;
             }
-            if (a == "--seed") o.seed = static_cast<uint32_t>(n);
-            else if (a == "--fps") o.fps = static_cast<int>(n);
+            if (a == "--seconds") o.seconds = d;
+            else { o.screenshotAt = d; sawAt = true; }
+        } else if (a == "--seed") {
+            long long n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 0 || n > 4294967295LL) {
+                error = "option --seed needs an integer from 0 to 4294967295, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--fps" || a == "--width" || a == "--height") {
+            long long n;
+            if (!value(v)) return std::nullopt;
+            const bool isFps = a == "--fps";
+            const long long lo = isFps ? 1 : MIN_SIZE, hi = isFps ? MAX_FPS : MAX_SIZE;
+            if (!ParseInt(v, n) || n < lo || n > hi) {
+                error = "option " + a + " needs an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", got \"" + v + "\"";
+                return std::nullopt;
+            }
+            if (isFps) o.fps = static_cast<int>(n);
             else if (a == "--width") o.width = static_cast<int>(n);
             else o.height = static_cast<int>(n);
         } else {
@@ -86,6 +107,18 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, 
     }
     if (sawAt && o.screenshotFile.empty()) {
         error = "--at needs --screenshot FILE";
+        return std::nullopt;
+    }
+    if (o.headless && o.offscreen) {
+        error = "--headless and --offscreen cannot be used together (--offscreen already runs without a window)";
+        return std::nullopt;
+    }
+    if (o.headless && !o.screenshotFile.empty()) {
+        error = "--screenshot needs a GL context, which --headless does not make: use --offscreen";
+        return std::nullopt;
+    }
+    if (!o.screenshotFile.empty() && (o.headless || o.offscreen) && o.screenshotAt > o.seconds) {
+        error = "--at " + Seconds(o.screenshotAt) + " lies past the end of the run (--seconds " + Seconds(o.seconds) + ")";
         return std::nullopt;
     }
     return o;

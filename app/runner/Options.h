@@ -8,6 +8,12 @@
 
 namespace aeroduel {
 
+// Limits of the values a run accepts: past them a run would overflow its
+// frame count or ask for pictures no GL driver can give.
+constexpr double MAX_SECONDS = 360000.0; // 100 hours of game time
+constexpr int MAX_FPS = 1000;
+constexpr int MIN_SIZE = 16, MAX_SIZE = 8192;
+
 struct RunnerOptions {
     bool headless = false;
     bool offscreen = false;      // GL without a display (pictures on CI machines)

@@ -105,15 +105,34 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
     const long frames = std::lround(o.seconds * o.fps);
     long frame = 0;
     bool shotTaken = o.screenshotFile.empty();
+    bool outputFailed = false;
     for (; frame < frames && !e.QuitRequested(); ++frame) {
         script.Feed(static_cast<double>(frame) / o.fps);
         e.Frame(dt);
         trace.WriteFrame(e.Scenes().ActiveScene(), Time::FrameCount(), Time::GameTime());
-        if (!shotTaken && Time::GameTime() + 1e-6 >= o.screenshotAt) {
+        // The last frame takes a shot asked for at the very end, whatever
+        // rounding the summed frame times carry.
+        if (!shotTaken && (Time::GameTime() + 1e-6 >= o.screenshotAt || frame + 1 == frames)) {
             shotTaken = true;
-            if (!session.platform->SaveScreenshot(o.screenshotFile))
+            if (!session.platform->SaveScreenshot(o.screenshotFile)) {
                 err << "aeroduel: the screenshot could not be written to " << o.screenshotFile << "\n";
+                outputFailed = true;
+            }
         }
+    }
+    if (!shotTaken && frame == 0) {
+        err << "aeroduel: the run has no frame to take the screenshot from; nothing was written to "
+            << o.screenshotFile << "\n";
+        outputFailed = true;
+    } else if (!shotTaken) {
+        err << "aeroduel: the run ended at " << static_cast<double>(frame) / o.fps << " s, before the screenshot time "
+            << o.screenshotAt << " s; nothing was written to " << o.screenshotFile << "\n";
+        outputFailed = true;
+    }
+    std::string traceError;
+    if (!trace.Close(traceError)) {
+        err << "aeroduel: " << traceError << "\n";
+        outputFailed = true;
     }
     double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
@@ -126,7 +145,7 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
     summary["errors"] = Log::Count(LogLevel::Error) - errorsBefore;
     summary["wall_ms"] = std::round(wallMs * 10.0) / 10.0;
     out << summary.dump() << "\n";
-    return 0;
+    return outputFailed ? 1 : 0;
 }
 
 // The desktop loop: real time, platform events, F12 writes a screenshot.

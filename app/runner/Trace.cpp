@@ -1,6 +1,9 @@
 #include "app/runner/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -12,10 +15,14 @@ namespace aeroduel {
 using nlohmann::json;
 
 namespace {
-// Rounded so traces compare equal across runs and stay short.
-double Round(double v) {
-    if (!std::isfinite(v)) return 0.0;
-    return std::round(v * 1e5) / 1e5 + 0.0; // + 0.0 turns -0 into 0
+// Rounded so traces compare equal across runs and stay short. JSON has no
+// NaN or infinity: those are written as strings rather than hidden.
+json Round(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    const double r = std::round(v * 1e5) / 1e5 + 0.0; // + 0.0 turns -0 into 0
+    if (!std::isfinite(r)) return v; // too large to scale: as it is
+    return r;
 }
 
 json ToJson(const engine::FieldNode& n) {
@@ -69,6 +76,13 @@ TraceWriter::~TraceWriter() {
 }
 
 bool TraceWriter::Open(const std::string& path, std::string& error) {
+    m_Path = path;
+    m_WriteFailed = false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": cannot write the trace file: it is a directory";
+        return false;
+    }
     m_File = std::fopen(path.c_str(), "wb");
     if (!m_File) {
         error = path + ": cannot write the trace file";
@@ -103,7 +117,24 @@ void TraceWriter::WriteFrame(const engine::Scene* scene, unsigned long long fram
     if (!m_File) return;
     std::string s = FrameLine(scene, m_Names, frame, gameTime);
     s += '\n';
-    std::fwrite(s.data(), 1, s.size(), m_File);
+    if (std::fwrite(s.data(), 1, s.size(), m_File) != s.size() && !m_WriteFailed) {
+        m_WriteFailed = true;
+        m_Error = std::strerror(errno);
+    }
+}
+
+bool TraceWriter::Close(std::string& error) {
+    if (!m_File) return true;
+    const bool flushed = std::fflush(m_File) == 0;
+    if (!flushed && !m_WriteFailed) m_Error = std::strerror(errno);
+    const bool closed = std::fclose(m_File) == 0;
+    if (!closed && !m_WriteFailed && flushed) m_Error = std::strerror(errno);
+    m_File = nullptr;
+    if (m_WriteFailed || !flushed || !closed) {
+        error = m_Path + ": the trace could not be written completely: " + m_Error;
+        return false;
+    }
+    return true;
 }
 
 } // namespace aeroduel

@@ -56,14 +56,16 @@ float Rng::Value() { return ToUnitFloat(NextUInt()); }
 Vector3 Rng::InsideUnitSphere() {
     // Rejection from the cube: exact uniformity, ~1.9 tries on average.
     for (;;) {
-        Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // x, then y, then z: a braced list fixes the order of the draws,
+        // which a parenthesised argument list leaves to the compiler.
+        Vector3 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
 
 Vector2 Rng::InsideUnitCircle() {
     for (;;) {
-        Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        Vector2 p{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <new>
+
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
@@ -9,7 +11,12 @@ namespace engine::platform_detail {
 
 bool ReadDefaultFramebuffer(int w, int h, std::vector<uint8_t>& rgba) {
     if (w <= 0 || h <= 0) return false;
-    rgba.assign(size_t(w) * h * 4, 0);
+    try {
+        rgba.assign(size_t(w) * h * 4, 0);
+    } catch (const std::bad_alloc&) {
+        Log::Error("Screenshot: not enough memory for a {0}x{1} picture", w, h);
+        return false;
+    }
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -211,7 +211,7 @@ void ParticleSystem::SampleShape(Vector3& position, Vector3& direction) {
         break;
     }
     case ParticleSystemShapeType::Box:
-        position = Vector3(m_Rng.Value() - 0.5f, m_Rng.Value() - 0.5f, m_Rng.Value() - 0.5f);
+        position = Vector3{m_Rng.Value() - 0.5f, m_Rng.Value() - 0.5f, m_Rng.Value() - 0.5f}; // drawn x, y, z
         break;
     case ParticleSystemShapeType::Edge:
         position = Vector3((m_Rng.Value() * 2.0f - 1.0f) * r, 0.0f, 0.0f);

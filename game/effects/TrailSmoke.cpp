@@ -55,9 +55,10 @@ void TrailSmoke::JitterStep(float dt, double now) {
     // A refresh rate of 0 or less keeps the angles drawn last.
     if (jitterRefreshRate > 0.0f && now - m_JitterEffectTimer >= 1.0 / jitterRefreshRate) {
         m_JitterEffectTimer = now;
-        m_NewJitterRot = engine::Vector3(engine::Random::Range(-jitterAngleMax, jitterAngleMax),
+        // Braced, so x, y and z are drawn in that order on every compiler.
+        m_NewJitterRot = engine::Vector3{engine::Random::Range(-jitterAngleMax, jitterAngleMax),
                                          engine::Random::Range(-jitterAngleMax, jitterAngleMax),
-                                         engine::Random::Range(-jitterAngleMax, jitterAngleMax));
+                                         engine::Random::Range(-jitterAngleMax, jitterAngleMax)};
     }
     m_JitterRot = engine::MoveTowards(m_JitterRot, m_NewJitterRot, jitterSpeed * dt);
     if (m_ParticleSystem) m_ParticleSystem->GetTransform()->SetLocalEulerAngles(m_OriginalEulers + m_JitterRot);

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/runner/InputScript.h"
 #include "app/runner/Runner.h"
+#include "app/runner/Trace.h"
 #include "engine/input/Input.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -53,6 +57,20 @@ TEST_F(RunnerTest, BadStartsExitWithStatusTwoAndAMessage) {
         {{"--frobnicate"}, "unknown option \"--frobnicate\""},
         {{"--headless", "--at", "2"}, "--at needs --screenshot FILE"},
         {{"--headless", "--scene", "Example", "--input", "/nonexistent/script.json"}, "cannot open input script"},
+        {{"--headless", "--scene", "Example", "--input", "/tmp"}, "/tmp: cannot open input script: it is a directory"},
+        {{"--headless", "--scene", "Example", "--trace", "/tmp"}, "/tmp: cannot write the trace file: it is a directory"},
+        // Limits: past them the frame count would overflow or the picture
+        // would not fit in memory.
+        {{"--headless", "--seconds", "1e300"}, "option --seconds allows at most 360000 seconds, got \"1e300\""},
+        {{"--headless", "--fps", "100000"}, "option --fps needs an integer from 1 to 1000, got \"100000\""},
+        {{"--offscreen", "--width", "100000"}, "option --width needs an integer from 16 to 8192, got \"100000\""},
+        {{"--offscreen", "--height", "0"}, "option --height needs an integer from 16 to 8192, got \"0\""},
+        {{"--headless", "--seed", "-1"}, "option --seed needs an integer from 0 to 4294967295, got \"-1\""},
+        // Combinations that could not do what they ask.
+        {{"--headless", "--offscreen"}, "--headless and --offscreen cannot be used together"},
+        {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a GL context, which --headless does not make"},
+        {{"--offscreen", "--seconds", "1", "--screenshot", "x.png", "--at", "2"},
+         "--at 2 lies past the end of the run (--seconds 1)"},
     };
     for (const Case& c : cases) {
         RunResult r = RunArgs(c.args);
@@ -71,6 +89,23 @@ TEST_F(RunnerTest, SummaryLineReportsTheRun) {
     EXPECT_EQ(j["frames"], 75);
     EXPECT_EQ(j["errors"], 0);
     EXPECT_TRUE(j.contains("wall_ms"));
+}
+
+TEST_F(RunnerTest, AScreenshotThatIsNotWrittenFailsTheRun) {
+    // The run itself goes ahead (its summary line is printed), but the
+    // picture asked for is missing: the exit status says so.
+    RunResult r = RunArgs({"--offscreen", "--scene", "Example", "--seconds", "0.1", "--width", "64", "--height", "64",
+                           "--screenshot", (dir / "no" / "such" / "folder" / "x.png").string(), "--at", "0.1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the screenshot could not be written to"), std::string::npos) << r.err;
+    EXPECT_FALSE(r.out.empty());
+
+    // At the very end of the run: the last frame takes it.
+    fs::path shot = dir / "end.png";
+    r = RunArgs({"--offscreen", "--scene", "Example", "--seconds", "0.3", "--fps", "7", "--width", "64", "--height",
+                 "64", "--screenshot", shot.string(), "--at", "0.3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(shot));
 }
 
 TEST_F(RunnerTest, SameSeedAndInputGiveIdenticalTraces) {
@@ -94,6 +129,27 @@ TEST_F(RunnerTest, SameSeedAndInputGiveIdenticalTraces) {
     EXPECT_EQ(j["frame"], 1);
     EXPECT_EQ(j["objects"][0]["name"], "SpinnerA");
     EXPECT_TRUE(j["objects"][0]["state"]["ExampleSpinner"].contains("turns"));
+}
+
+TEST(TraceTest, NumbersThatAreNotFiniteAreWrittenAsTheyAre) {
+    // JSON has no NaN or infinity; a trace that printed them as 0 would hide
+    // the very fault it is read for.
+    struct Gauge : engine::Component {
+        ENGINE_COMPONENT(Gauge)
+        float values[4] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), 1.234567f};
+        void TraceFields(engine::FieldVisitor& v) override {
+            engine::Field(v, "nan", values[0]);
+            engine::Field(v, "inf", values[1]);
+            engine::Field(v, "minusInf", values[2]);
+            engine::Field(v, "plain", values[3]);
+        }
+    };
+    testing_support::TestWorld world;
+    world.Create("Lost")->AddComponent<Gauge>();
+    auto line = nlohmann::json::parse(aeroduel::TraceWriter::FrameLine(&world.Scene(), {"Lost"}, 3, 0.5));
+    EXPECT_EQ(line["objects"][0]["state"]["Gauge"],
+              nlohmann::json::parse(R"({"nan": "NaN", "inf": "Infinity", "minusInf": "-Infinity", "plain": 1.23457})"));
 }
 
 TEST(InputScriptTest, FeedsEventsInTimeOrderAndReportsBadEvents) {
@@ -130,6 +186,16 @@ TEST(InputScriptTest, FeedsEventsInTimeOrderAndReportsBadEvents) {
          "s: events[0].phase: unknown touch phase \"hover\""},
         {R"({"events": [{"t": 1, "jump": true}]})",
          "s: events[0]: unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton or gamepadConnected)"},
+        // Numbers outside their range are refused, never wrapped or made infinite.
+        {R"({"events": [{"t": 1, "mouse": [1, 1], "button": 4294967296, "down": true}]})",
+         "s: events[0]: a mouse button event needs \"button\": 0..2 and \"down\""},
+        {R"({"events": [{"t": 1, "mouse": [1, 1], "button": -1, "down": true}]})",
+         "s: events[0]: a mouse button event needs \"button\": 0..2 and \"down\""},
+        {R"({"events": [{"t": 1, "touch": 99999999999, "phase": "began", "pos": [1, 1]}]})",
+         "s: events[0]: a touch event needs \"touch\": id 0..2147483647 and \"phase\""},
+        {R"({"events": [{"t": 1, "accel": [0, 1e39, 0]}]})", "s: events[0].accel: expected [x, y, z] (finite numbers)"},
+        {R"({"events": [{"t": 1, "gamepad": "LeftX", "value": 2}]})",
+         "s: events[0]: a gamepad event needs a known axis name and a \"value\" from -1 to 1"},
     };
     for (const auto& [text, message] : bad) {
         aeroduel::InputScript b;

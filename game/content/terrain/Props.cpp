@@ -35,7 +35,7 @@ void AddBoulder(MeshKit& kit, const Matrix4& at, float s, const Color& c, engine
         float r = s * rng.Range(0.4f, 0.6f);
         ring.push_back({std::cos(a) * r, s * rng.Range(0.2f, 0.35f), std::sin(a) * r});
     }
-    Vector3 top(s * rng.Range(-0.1f, 0.1f), s * rng.Range(0.55f, 0.8f), s * rng.Range(-0.1f, 0.1f));
+    Vector3 top{s * rng.Range(-0.1f, 0.1f), s * rng.Range(0.55f, 0.8f), s * rng.Range(-0.1f, 0.1f)}; // drawn x, y, z
     Vector3 inside(0, s * 0.3f, 0);
     t.Cone(ring, top, inside);
     t.Cone(ring, {0, -s * 0.2f, 0}, inside);

@@ -105,5 +105,51 @@ TEST(RandomTest, GeometricDrawsStayOnTheirShapes) {
     EXPECT_LT(glm::length(forwardSum / float(n)), 0.03f);
 }
 
+// The first values of the stream and of the shape helpers for one seed,
+// computed once with every draw in its own statement (x, then y, then z).
+// A compiler that evaluated the draws in another order, or a change of the
+// mapping, gives other numbers: recorded runs would no longer replay.
+TEST(RandomTest, PinnedValuesForAFixedSeed) {
+    Rng rng(20240517u);
+    const float ranges[] = {-3.84597015f, -2.87099075f, 2.93844318f, 6.9280858f};
+    for (float expected : ranges) EXPECT_FLOAT_EQ(rng.Range(-10.0f, 10.0f), expected);
+    const int ints[] = {455, 777, 279, -842};
+    for (int expected : ints) EXPECT_EQ(rng.Range(-1000, 1000), expected);
+
+    const Vector3 inside[] = {{-0.25765726f, -0.754002571f, 0.53498435f},
+                              {-0.0721455812f, -0.494198531f, -0.258655995f},
+                              {0.184182286f, 0.956677198f, -0.121585965f}};
+    for (const Vector3& e : inside) {
+        Vector3 p = rng.InsideUnitSphere();
+        EXPECT_FLOAT_EQ(p.x, e.x);
+        EXPECT_FLOAT_EQ(p.y, e.y);
+        EXPECT_FLOAT_EQ(p.z, e.z);
+    }
+    const Vector2 circle[] = {{0.641194582f, 0.748070478f}, {0.0528079271f, 0.0650767088f}, {0.02676332f, 0.315622926f}};
+    for (const Vector2& e : circle) {
+        Vector2 p = rng.InsideUnitCircle();
+        EXPECT_FLOAT_EQ(p.x, e.x);
+        EXPECT_FLOAT_EQ(p.y, e.y);
+    }
+    const Vector3 on[] = {{0.0134961428f, -0.477487624f, -0.878534794f},
+                          {-0.0146321571f, -0.706686258f, -0.707375765f}};
+    for (const Vector3& e : on) {
+        Vector3 p = rng.OnUnitSphere();
+        EXPECT_NEAR(p.x, e.x, 1e-6f);
+        EXPECT_NEAR(p.y, e.y, 1e-6f);
+        EXPECT_NEAR(p.z, e.z, 1e-6f);
+    }
+    const Quaternion rot[] = {{0.25604713f, 0.339725465f, -0.725452363f, -0.541059494f},
+                              {0.41566816f, -0.687609851f, -0.122094676f, -0.582671106f}}; // w, x, y, z
+    for (const Quaternion& e : rot) {
+        Quaternion q = rng.RotationUniform();
+        EXPECT_NEAR(q.w, e.w, 1e-6f);
+        EXPECT_NEAR(q.x, e.x, 1e-6f);
+        EXPECT_NEAR(q.y, e.y, 1e-6f);
+        EXPECT_NEAR(q.z, e.z, 1e-6f);
+    }
+    EXPECT_EQ(rng.NextUInt(), 854628812u);
+}
+
 } // namespace
 } // namespace engine
