@@ -8,5 +8,5 @@ class SceneManager;
 
 void RegisterAITypes();
 
-// Adds the AI test scenes ("AIRouteTest") to the build list.
+// Adds the AI test scenes ("AIRouteTest", "Dogfight") to the build list.
 void RegisterAIScenes(engine::SceneManager& scenes);

@@ -35,6 +35,8 @@ class RouteProgressTracker : public engine::Component {
     engine::SceneObject* FollowTarget() const { return m_FollowTarget; }
     void SetFollowTarget(engine::SceneObject* target) { m_FollowTarget = target; }
     bool IsActive() const { return m_IsActive; }
+    // Switched by the patrol state and the spawner; the tracker works only while set.
+    void SetIsActive(bool active) { m_IsActive = active; }
     float ProgressDistance() const { return m_ProgressDistance; }
     float SmoothedSpeed() const { return m_Speed; } // m/s
     int32_t WaypointIndex() const { return m_WaypointIndex; }

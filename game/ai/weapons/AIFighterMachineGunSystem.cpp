@@ -161,6 +161,7 @@ void AIFighterMachineGunSystem::FireOneRound(double now) {
     if (Bullet* bullet = copy ? copy->GetComponent<Bullet>() : nullptr)
         bullet->OpenFire(GetObject(), m_FighterCurrentVelocity);
     m_BulletCurrentNum = bulletInfinite ? 1 : m_BulletCurrentNum - 1;
+    ++m_RoundsFired;
 
     if (engine::Alive(m_AudioSource) && !m_AudioSource->IsPlaying()) m_AudioSource->Play();
 }

@@ -43,6 +43,8 @@ public:
     void ResetSettings();
 
     int32_t BulletCurrentNum() const { return m_BulletCurrentNum; }
+    // Rounds this gun has fired since it was made (all lives), for the tallies.
+    int64_t RoundsFired() const { return m_RoundsFired; }
     int32_t OpenFirePointIndex() const { return m_OpenFirePointIndex; }
     float CurrentHeat() const { return m_CurrentHeat; }
     bool IfOverHeat() const { return m_IfOverHeat; }
@@ -65,6 +67,7 @@ private:
     void StopSound();
 
     int32_t m_BulletCurrentNum = 0;
+    int64_t m_RoundsFired = 0;
     int32_t m_OpenFirePointIndex = 0;
     double m_OpenFireTimer = 0.0;
     float m_CurrentHeat = 0.0f;
