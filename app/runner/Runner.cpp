@@ -61,8 +61,10 @@ void RegisterAllTypes() {
 
 void RegisterScenes(Engine& e) {
     SceneManager& sm = e.Scenes();
-    // The flight test comes first: it is what the desktop game opens until
-    // the menus exist.
+    // The main menu opens the game (build index 0); the loading scene that
+    // every scene change passes through is build index 1.
+    AddSceneFileToBuildList(sm, "MainMenu", "Assets/AeroDuel/Scenes/MainMenu");
+    AddSceneFileToBuildList(sm, "Loading", "Assets/AeroDuel/Scenes/Loading");
     RegisterAircraftScenes(sm);
     RegisterMissionScenes(sm);
     RegisterWeaponScenes(sm);

@@ -54,7 +54,8 @@ std::shared_ptr<Texture> Image::MainTexture() const { return m_Sprite ? m_Sprite
 void Image::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
     Field(v, "sprite", m_Sprite);
-    Field(v, "type", m_Type);
+    // Not "type": a component entry in scene data keeps that key for its type name.
+    Field(v, "imageType", m_Type);
     Field(v, "fillMethod", m_FillMethod);
     Field(v, "fillOrigin", m_FillOrigin);
     Field(v, "fillAmount", m_FillAmount);

@@ -6,7 +6,8 @@
 #include "game/flow/EnvironmentAreaSettings.h"
 #include "game/flow/TerrainDetail.h"
 #include "game/flow/TerrainNeighbors.h"
-#include "game/flow/menus/LoadingHelper.h"
+#include "game/flow/menus/RegisterMenus.h"
+#include "game/flow/settings/RegisterSettings.h"
 
 void RegisterFlowTypes() {
     using engine::TypeRegistry;
@@ -20,5 +21,6 @@ void RegisterFlowTypes() {
                    &EnvironmentAreaSettings::SetSateliteMapUI_UICanvasWorldSpace);
     TypeRegistry::Register<TerrainDetail>("TerrainDetail");
     TypeRegistry::Register<TerrainNeighbors>("TerrainNeighbors");
-    TypeRegistry::Register<LoadingHelper>("LoadingHelper").Operation("LoadMain", &LoadingHelper::LoadMain);
+    RegisterMenuTypes();
+    RegisterSettingsTypes();
 }
