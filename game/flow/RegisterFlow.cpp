@@ -7,6 +7,7 @@
 #include "game/flow/TerrainDetail.h"
 #include "game/flow/TerrainNeighbors.h"
 #include "game/flow/menus/LoadingHelper.h"
+#include "game/flow/mission/RegisterMission.h"
 
 void RegisterFlowTypes() {
     using engine::TypeRegistry;
@@ -21,4 +22,5 @@ void RegisterFlowTypes() {
     TypeRegistry::Register<TerrainDetail>("TerrainDetail");
     TypeRegistry::Register<TerrainNeighbors>("TerrainNeighbors");
     TypeRegistry::Register<LoadingHelper>("LoadingHelper").Operation("LoadMain", &LoadingHelper::LoadMain);
+    RegisterMissionTypes();
 }
