@@ -7,6 +7,7 @@
 #include "game/flow/TerrainDetail.h"
 #include "game/flow/TerrainNeighbors.h"
 #include "game/flow/menus/RegisterMenus.h"
+#include "game/flow/mission/RegisterMission.h"
 #include "game/flow/settings/RegisterSettings.h"
 
 void RegisterFlowTypes() {
@@ -23,4 +24,5 @@ void RegisterFlowTypes() {
     TypeRegistry::Register<TerrainNeighbors>("TerrainNeighbors");
     RegisterMenuTypes();
     RegisterSettingsTypes();
+    RegisterMissionTypes();
 }
