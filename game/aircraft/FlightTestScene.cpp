@@ -27,6 +27,8 @@
 #include "game/aircraft/PlayerAircraft.h"
 #include "game/aircraft/camera/CameraShakerManager.h"
 #include "game/aircraft/camera/FighterCameraSystem.h"
+#include "game/aircraft/TestScenePause.h"
+#include "game/content/weather/Weather.h"
 
 using namespace engine;
 
@@ -43,30 +45,37 @@ void FlightTestChaseCamera::LateUpdate() {
     self->LookAt(target->TransformPoint(Vector3(0.0f, 0.0f, 30.0f)), target->Up());
 }
 
-bool BuildFlightTestScene(Scene& scene, const std::string& type) {
-    RenderSettings::ApplySunnyLook();
-
-    const float size = 60000.0f;
-    SceneObject* ground = scene.CreateObject("Ground");
-    auto* r = ground->AddComponent<MeshRenderer>();
-    r->mesh = Mesh::CreatePlane(size, size, 60, {0.36f, 0.45f, 0.30f, 1});
-    r->SetMaterial(std::make_shared<Material>("Standard"));
-    r->castShadows = false;
-    auto* floor = ground->AddComponent<BoxCollider>(); // flat ground the aircraft can hit
-    floor->SetSize(Vector3(size, 10.0f, size));
-    floor->SetCenter(Vector3(0.0f, -5.0f, 0.0f));
-
-    SceneObject* sun = scene.CreateObject("Sun");
-    sun->GetTransform()->SetLocalRotation(Euler(50.0f, 140.0f, 0.0f));
-    sun->AddComponent<Light>()->intensity = 1.1f;
-
+bool BuildFlightTestScene(Scene& scene, const std::string& type, content::AreaKind area) {
+    const float altitude = flight_test::AddTerrain(scene, area);
     scene.CreateObject("PoolManager")->AddComponent<PoolManager>(); // the missiles' pools
-    flight_test::AddBattleArea(scene, 40000.0f, 10000.0f);
-    SceneObject* aircraft = player_aircraft::Spawn(scene, type, Vector3(0.0f, flight_test::ALTITUDE, 0.0f));
+    SceneObject* aircraft = player_aircraft::Spawn(scene, type, Vector3(0.0f, altitude, 0.0f));
     if (!aircraft) return false;
     if (auto* missiles = aircraft->GetComponent<FighterMissileSystem>())
         BuildMissileAimHUD(scene, engine::Engine::Current()->Scenes().TemplateScene(), *missiles);
+    flight_test::AddPlayerCamera(scene, aircraft);
+    flight_test::AddPlayerDisplays(scene, aircraft);
+    TestScenePause::Build(scene);
+    return true;
+}
 
+bool BuildFlightTestScene(Scene& scene, const std::string& type) {
+    return BuildFlightTestScene(scene, type, content::AreaKind::Desert);
+}
+
+namespace flight_test {
+
+float CruiseAltitude(content::AreaKind area) { return area == content::AreaKind::Alps ? ALPS_ALTITUDE : ALTITUDE; }
+
+float AddTerrain(Scene& scene, content::AreaKind area) {
+    const content::AreaLayout layout;
+    content::BuildArea(scene, area, 1, layout);
+    content::ApplyWeatherLook(content::WeatherKind::Sunny);
+    content::BuildSun(scene, content::WeatherKind::Sunny);
+    AddBattleArea(scene, layout.validBattleAreaWidth, layout.invalidBattleAreaThickness);
+    return CruiseAltitude(area);
+}
+
+void AddPlayerCamera(Scene& scene, SceneObject* aircraft) {
     // The aircraft's own camera rig carries the main camera; the scene's
     // shaker moves the camera inside the rig.
     auto* rig = aircraft->GetComponent<FighterCameraSystem>();
@@ -83,11 +92,7 @@ bool BuildFlightTestScene(Scene& scene, const std::string& type) {
     shaker->beShakeTransformDataArray.push_back({.transform = camObj->GetTransform()});
     scene.FinishConstruction(shakerObj);
     if (rig) rig->openShakeEffect = true;
-    flight_test::AddPlayerDisplays(scene, aircraft);
-    return true;
 }
-
-namespace flight_test {
 
 void AddBattleArea(Scene& scene, float side, float band) {
     SceneObject* o = scene.CreateObjectDeferred("EnvironmentAreaSettings");

@@ -1,12 +1,14 @@
 #pragma once
 // A scene for scripted flights: one player aircraft in the air at cruising
-// speed over wide flat ground, a sun and a camera that chases it.
+// speed over a generated battle area, a sun, the aircraft's own camera rig
+// with the main camera, its HUD and maps, and a simple pause on Escape.
 
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/math/Types.h"
+#include "game/content/terrain/Area.h"
 
 namespace engine {
 class Scene;
@@ -31,9 +33,10 @@ protected:
     void LateUpdate() override;
 };
 
-// Builds the scene around a player aircraft of `type`, starting at
-// ALTITUDE metres heading north (+z). Returns false when the aircraft
-// cannot be built.
+// Builds the scene around a player aircraft of `type` over `area`, starting
+// at the area's cruise altitude heading north (+z) from the area's centre.
+// Returns false when the aircraft cannot be built. Without an area: the desert.
+bool BuildFlightTestScene(engine::Scene& scene, const std::string& type, content::AreaKind area);
 bool BuildFlightTestScene(engine::Scene& scene, const std::string& type);
 
 namespace engine {
@@ -41,7 +44,17 @@ class SceneObject;
 }
 
 namespace flight_test {
+// Start altitudes: clear of the desert's mesas, and of the alpine peaks.
 inline constexpr float ALTITUDE = 1500.0f;
+inline constexpr float ALPS_ALTITUDE = 3300.0f;
+float CruiseAltitude(content::AreaKind area);
+
+// The area's terrain, water and props, a sunny sky and sun, and its battle
+// area; returns the altitude to start at.
+float AddTerrain(engine::Scene& scene, content::AreaKind area);
+// The main camera inside the aircraft's camera rig, with a shaker and the
+// continuous shake on.
+void AddPlayerCamera(engine::Scene& scene, engine::SceneObject* aircraft);
 
 // A battle area of `side` metres square centred on the origin with a band
 // of `band` metres around it, for the life system's watch and the maps.

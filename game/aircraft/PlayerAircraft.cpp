@@ -32,7 +32,9 @@
 #include "game/content/sounds/SoundBank.h"
 #include "game/displays/FighterRadarSystem.h"
 #include "game/displays/FighterSateliteSystem.h"
+#include "game/core/LayerMask.h"
 #include "game/weapons/Bullet.h"
+#include "game/weapons/DontGoThroughThings.h"
 #include "game/weapons/BulletTemplates.h"
 #include "game/weapons/FighterMachineGunSystem.h"
 #include "game/weapons/FighterMissileSystem.h"
@@ -46,6 +48,9 @@ namespace parts = content::parts;
 
 namespace player_aircraft {
 namespace {
+
+// The terrain and the scenery stand on the default layer.
+constexpr int GROUND_LAYER = 0;
 
 Transform* PartTransform(SceneObject* root, const std::string& name) {
     SceneObject* o = parts::FindPart(root, name);
@@ -317,6 +322,11 @@ SceneObject* Build(Scene& scene, const std::string& type) {
     root->AddComponent<FighterCenterControlSystem>();
     // Its own layer: its missiles' hit test leaves out exactly the aircraft.
     root->SetLayerRecursively(weapon_layers::PLAYER);
+    // A jet covers 10 m or more between frames near the ground: keep it from
+    // passing through the terrain (and the ground layer's scenery) unseen.
+    auto* guard = root->AddComponent<DontGoThroughThings>();
+    guard->bounds.size = box->Size();
+    guard->DontGoThroughLayerMask = LayerToMask(GROUND_LAYER);
     // Life and the battle-area watch (after the layer: its warning UI keeps its own).
     ConfigureLifeSystem(scene, root);
     return root;

@@ -5,6 +5,7 @@
 #include "engine/data/AssetRegistry.h"
 #include "game/aircraft/PlayerAircraft.h"
 #include "game/aircraft/FlightTestScene.h"
+#include "game/aircraft/TestScenePause.h"
 #include "game/aircraft/animation/RegisterAircraftAnimation.h"
 #include "game/aircraft/camera/RegisterCamera.h"
 #include "game/aircraft/hud/RegisterHUD.h"
@@ -40,6 +41,9 @@ void RegisterAircraftTypes() {
         .Operation("ActiveMobileInput", &FighterMobileInputSystem::ActiveMobileInput);
     TypeRegistry::Register<FighterGamepadInputSystem>("FighterGamepadInputSystem");
     TypeRegistry::Register<FlightTestChaseCamera>("FlightTestChaseCamera");
+    TypeRegistry::Register<TestScenePause>("TestScenePause")
+        .Operation("Pause", &TestScenePause::Pause)
+        .Operation("Resume", &TestScenePause::Resume);
 
     // Systems of later work, registered here until their own registration lands.
     TypeRegistry::Register<FighterHUDSystem>("FighterHUDSystem");
@@ -58,6 +62,6 @@ void RegisterAircraftTypes() {
 
 void RegisterAircraftScenes(engine::SceneManager& scenes) {
     scenes.AddToBuildList("FlightTest", [](engine::Scene& s) { return BuildFlightTestScene(s, "F18"); });
-    scenes.AddToBuildList("FlightTestF22", [](engine::Scene& s) { return BuildFlightTestScene(s, "F22"); });
-    scenes.AddToBuildList("FlightTestF35", [](engine::Scene& s) { return BuildFlightTestScene(s, "F35"); });
+    scenes.AddToBuildList("FlightTestF22", [](engine::Scene& s) { return BuildFlightTestScene(s, "F22", content::AreaKind::Alps); });
+    scenes.AddToBuildList("FlightTestF35", [](engine::Scene& s) { return BuildFlightTestScene(s, "F35", content::AreaKind::Alps); });
 }

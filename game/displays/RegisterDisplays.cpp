@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RegisterUI.h"
+#include "game/displays/OutlinedText.h"
 #include "game/displays/UICircle.h"
 #include "game/displays/UIGrid.h"
 #include "game/displays/UIRectangle.h"
@@ -16,6 +17,7 @@ void RegisterDisplayTypes() {
     engine::TypeRegistry::Register<UIRectangle>("UIRectangle");
     engine::TypeRegistry::Register<UICircle>("UICircle");
     engine::TypeRegistry::Register<UIView>("UIView");
+    engine::TypeRegistry::Register<OutlinedText>("OutlinedText");
     // --- radar ---
     engine::TypeRegistry::Register<FighterRadarSystem>("FighterRadarSystem")
         .Operation("ShowUIMapOnScreen", &FighterRadarSystem::ShowUIMapOnScreen)

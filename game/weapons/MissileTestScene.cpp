@@ -18,6 +18,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/aircraft/FlightTestScene.h"
 #include "game/aircraft/PlayerAircraft.h"
+#include "game/aircraft/TestScenePause.h"
 #include "game/content/aircraft/AircraftModel.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/weapons/FighterMissileSystem.h"
@@ -30,8 +31,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr float ALTITUDE = 1500.0f;
 
 // The missile templates of this engine, built once into its template scene.
 MissileTemplateSet Templates() { return GetOrBuildMissileTemplates(Engine::Current()->Scenes().TemplateScene()); }
@@ -61,23 +60,10 @@ void Drone(Scene& scene, int index, const Vector3& position, const Vector3& velo
 } // namespace
 
 bool BuildMissileTestScene(Scene& scene) {
-    RenderSettings::ApplySunnyLook();
+    const float altitude = flight_test::AddTerrain(scene, content::AreaKind::Desert);
     scene.CreateObject("PoolManager")->AddComponent<PoolManager>();
-    flight_test::AddBattleArea(scene, 40000.0f, 10000.0f);
 
-    const float size = 60000.0f;
-    SceneObject* ground = scene.CreateObject("Ground");
-    auto* r = ground->AddComponent<MeshRenderer>();
-    r->mesh = Mesh::CreatePlane(size, size, 60, {0.36f, 0.45f, 0.30f, 1});
-    r->SetMaterial(std::make_shared<Material>("Standard"));
-    auto* floor = ground->AddComponent<BoxCollider>();
-    floor->SetSize(Vector3(size, 10.0f, size));
-    floor->SetCenter(Vector3(0.0f, -5.0f, 0.0f));
-    SceneObject* sun = scene.CreateObject("Sun");
-    sun->GetTransform()->SetLocalRotation(Euler(50.0f, 140.0f, 0.0f));
-    sun->AddComponent<Light>()->intensity = 1.1f;
-
-    SceneObject* aircraft = player_aircraft::Spawn(scene, "F18", Vector3(0.0f, ALTITUDE, 0.0f));
+    SceneObject* aircraft = player_aircraft::Spawn(scene, "F18", Vector3(0.0f, altitude, 0.0f));
     if (!aircraft) return false;
     // Its own layer, so that its missiles' hit mask loses only the aircraft.
     aircraft->SetLayerRecursively(weapon_layers::PLAYER);
@@ -97,25 +83,16 @@ bool BuildMissileTestScene(Scene& scene) {
     missiles->switchToSpecialMissile = Sound(scene, aircraft, "SwitchToSpecialMissile", "SwitchCue", false, false);
     missiles->switchToGeneralMissle = Sound(scene, aircraft, "SwitchToGeneralMissile", "SwitchCue", false, false);
     BuildMissileAimHUD(scene, Engine::Current()->Scenes().TemplateScene(), *missiles);
-
-    SceneObject* camObj = scene.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->fieldOfView = 60.0f;
-    cam->nearClipPlane = 0.5f;
-    cam->farClipPlane = 20000.0f;
-    camObj->AddComponent<AudioListener>();
-    auto* chase = camObj->AddComponent<FlightTestChaseCamera>();
-    chase->target = aircraft->GetTransform();
-    camObj->GetTransform()->SetPosition(aircraft->GetTransform()->TransformPoint(chase->offset));
+    flight_test::AddPlayerCamera(scene, aircraft);
 
     // Five drones ahead, inside the aim cone, flying the player's way a little slower.
     const Vector3 drift(0.0f, 0.0f, 80.0f);
-    Drone(scene, 0, Vector3(0.0f, ALTITUDE + 30.0f, 2600.0f), drift);
-    Drone(scene, 1, Vector3(-500.0f, ALTITUDE + 150.0f, 3600.0f), drift);
-    Drone(scene, 2, Vector3(450.0f, ALTITUDE - 120.0f, 3400.0f), drift);
-    Drone(scene, 3, Vector3(-200.0f, ALTITUDE - 250.0f, 4200.0f), drift);
-    Drone(scene, 4, Vector3(300.0f, ALTITUDE + 300.0f, 4400.0f), drift);
+    Drone(scene, 0, Vector3(0.0f, altitude + 30.0f, 2600.0f), drift);
+    Drone(scene, 1, Vector3(-500.0f, altitude + 150.0f, 3600.0f), drift);
+    Drone(scene, 2, Vector3(450.0f, altitude - 120.0f, 3400.0f), drift);
+    Drone(scene, 3, Vector3(-200.0f, altitude - 250.0f, 4200.0f), drift);
+    Drone(scene, 4, Vector3(300.0f, altitude + 300.0f, 4400.0f), drift);
     flight_test::AddPlayerDisplays(scene, aircraft);
+    TestScenePause::Build(scene);
     return true;
 }

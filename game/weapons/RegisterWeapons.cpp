@@ -11,6 +11,8 @@
 #include "game/weapons/TargetDrone.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/DontGoThroughThings.h"
+#include "game/displays/OutlinedText.h"
+#include "game/weapons/hud/GunSight.h"
 #include "game/weapons/hud/MissileAimHUD.h"
 #include "game/weapons/hud/MachineGunStateUISettings.h"
 #include "game/weapons/hud/MissileStateUISettings.h"
@@ -37,6 +39,9 @@ void RegisterWeaponTypes() {
     TypeRegistry::Register<MachineGunStateUISettings>("MachineGunStateUISettings")
         .Operation("SetColor", &MachineGunStateUISettings::SetColor);
     TypeRegistry::Register<TargetDrone>("TargetDrone");
+    TypeRegistry::Register<GunSight>("GunSight");
+    TypeRegistry::Register<OutlinedText>("OutlinedText"); // the HUD labels
+
     RegisterAimMarkerAnimation();
     // The machine gun's rounds and the pass-through guard.
     TypeRegistry::Register<Bullet>("Bullet")

@@ -12,8 +12,14 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/aircraft/camera/FighterCameraSystem.h"
 #include "game/aircraft/hud/FighterHUDSystem.h"
+#include "game/aircraft/input/FighterMobileInputSystem.h"
+#include "game/weapons/FighterMachineGunSystem.h"
+#include "game/weapons/hud/GunHUD.h"
 #include "game/content/sprites/SpriteAtlas.h"
+#include "game/displays/OutlinedText.h"
 
 using engine::Color;
 using engine::RectTransform;
@@ -24,7 +30,10 @@ namespace hud {
 namespace {
 
 constexpr int UI_LAYER = 5;
-const Color HUD_GREEN(0.35f, 1.0f, 0.45f, 0.9f);
+const Color HUD_GREEN(0.45f, 1.0f, 0.55f, 1.0f);
+const Color HUD_OUTLINE(0.0f, 0.08f, 0.02f, 0.85f);
+constexpr int CAPTION_SIZE = 20;
+constexpr int READOUT_SIZE = 34;
 constexpr int LADDER_RUNGS = 3; // rungs above and below the horizon rung
 constexpr int TAPE_MARKS = 36;  // one mark every 10 degrees
 
@@ -42,7 +51,10 @@ engine::Image* Bar(RectTransform* rt, const char* sprite = nullptr) {
 }
 
 engine::Text* Label(RectTransform* rt, const std::string& text, int size, engine::TextAnchor align) {
-    auto* t = rt->GetObject()->AddComponent<engine::Text>();
+    // Outlined and bold: read-outs must stay legible over bright sky and snow on a small screen.
+    auto* t = rt->GetObject()->AddComponent<OutlinedText>();
+    t->SetOutline(HUD_OUTLINE, size >= 20 ? 2.0f : 1.5f);
+    t->SetStyle(engine::FontStyle::Bold);
     t->SetText(text);
     t->SetFontSize(size);
     t->SetColor(HUD_GREEN);
@@ -79,16 +91,20 @@ HUDWidgets BuildHUD(engine::Scene& scene, FighterHUDSystem& hud) {
     scaler->referenceResolution = {1280, 720};
     scaler->matchWidthOrHeight = 0.5f;
 
-    // Speed (left) and altitude (right) read-outs with their captions.
-    RectTransform* speedBox = Element(scene, "SpeedBox", canvasObject, {110, 34}, {-300, 0});
-    Label(Element(scene, "SpeedCaption", speedBox->GetObject(), {110, 18}, {0, 28}), "KM/H", 13,
+    // Speed (left) and altitude (right) read-outs with their captions, in one
+    // group that the camera fades out in the front view.
+    RectTransform* speedPanel = engine::CreateUIElement(scene, "SpeedPanel", canvasObject, UI_LAYER, {0, 0}, {0, 0},
+                                                        {0, 0}, {1, 1});
+    w.speedPanel = speedPanel->GetObject()->AddComponent<engine::CanvasGroup>();
+    RectTransform* speedBox = Element(scene, "SpeedBox", speedPanel->GetObject(), {150, 44}, {-310, 0});
+    Label(Element(scene, "SpeedCaption", speedBox->GetObject(), {150, 24}, {0, 36}), "KM/H", CAPTION_SIZE,
           engine::TextAnchor::MiddleRight);
-    engine::Text* speed = Label(Element(scene, "SpeedText", speedBox->GetObject(), {110, 34}), "0", 24,
+    engine::Text* speed = Label(Element(scene, "SpeedText", speedBox->GetObject(), {150, 44}), "0", READOUT_SIZE,
                                 engine::TextAnchor::MiddleRight);
-    RectTransform* altBox = Element(scene, "AltBox", canvasObject, {110, 34}, {300, 0});
-    Label(Element(scene, "AltCaption", altBox->GetObject(), {110, 18}, {0, 28}), "ALT M", 13,
+    RectTransform* altBox = Element(scene, "AltBox", speedPanel->GetObject(), {150, 44}, {310, 0});
+    Label(Element(scene, "AltCaption", altBox->GetObject(), {150, 24}, {0, 36}), "ALT M", CAPTION_SIZE,
           engine::TextAnchor::MiddleLeft);
-    engine::Text* alt = Label(Element(scene, "AltText", altBox->GetObject(), {110, 34}), "0", 24,
+    engine::Text* alt = Label(Element(scene, "AltText", altBox->GetObject(), {150, 44}), "0", READOUT_SIZE,
                               engine::TextAnchor::MiddleLeft);
 
     // Flight-path marker inside its panel.
@@ -111,7 +127,7 @@ HUDWidgets BuildHUD(engine::Scene& scene, FighterHUDSystem& hud) {
         Bar(Element(scene, "Left", r->GetObject(), {half - gap, k < 0 ? 1.5f : 2.5f}, {-(half + gap) * 0.5f, 0}));
         Bar(Element(scene, "Right", r->GetObject(), {half - gap, k < 0 ? 1.5f : 2.5f}, {(half + gap) * 0.5f, 0}));
         if (k != 0)
-            Label(Element(scene, "Degrees", r->GetObject(), {40, 18}, {half + 26, 0}), std::to_string(k * 10), 13,
+            Label(Element(scene, "Degrees", r->GetObject(), {44, 22}, {half + 28, 0}), std::to_string(k * 10), 16,
                   engine::TextAnchor::MiddleLeft);
     }
     RectTransform* tape = Element(scene, "HeadingTape", cockpit->GetObject(), {360, 40}, {0, 175});
@@ -124,12 +140,12 @@ HUDWidgets BuildHUD(engine::Scene& scene, FighterHUDSystem& hud) {
                                       {0, major ? -12.0f : -14.5f});
         Bar(mark);
         if (major)
-            Label(Element(scene, "Label", mark->GetObject(), {34, 16}, {0, 16}), TapeLabel(degrees), 13,
+            Label(Element(scene, "Label", mark->GetObject(), {36, 20}, {0, 17}), TapeLabel(degrees), 16,
                   engine::TextAnchor::MiddleCenter);
         steps.push_back(mark);
     }
-    RectTransform* headingBox = Element(scene, "HeadingBox", cockpit->GetObject(), {52, 22}, {0, 142});
-    engine::Text* heading = Label(headingBox, "000", 16, engine::TextAnchor::MiddleCenter);
+    RectTransform* headingBox = Element(scene, "HeadingBox", cockpit->GetObject(), {64, 28}, {0, 140});
+    engine::Text* heading = Label(headingBox, "000", 22, engine::TextAnchor::MiddleCenter);
     Bar(Element(scene, "HeadingPointer", tape->GetObject(), {2, 40}, {0, 0}));
 
     hud.HUDCanvas = canvasObject;
@@ -154,7 +170,15 @@ bool ConfigureHUD(engine::Scene& scene, SceneObject* aircraftRoot) {
     if (!engine::Alive(aircraftRoot)) return false;
     auto* hud = aircraftRoot->GetComponent<FighterHUDSystem>();
     if (!hud) return false;
-    BuildHUD(scene, *hud);
+    HUDWidgets widgets = BuildHUD(scene, *hud);
+    auto* camera = aircraftRoot->GetComponent<FighterCameraSystem>();
+    if (camera) camera->speedPanel = widgets.speedPanel;
+    if (auto* gun = aircraftRoot->GetComponent<FighterMachineGunSystem>()) {
+        GunHUD gunHUD = BuildGunHUD(scene, *gun);
+        if (camera) camera->mGPanel = gunHUD.group;
+        if (auto* touch = aircraftRoot->GetComponent<FighterMobileInputSystem>())
+            touch->machineGunStateUISettings = gunHUD.state;
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 namespace engine {
 class Canvas;
+class CanvasGroup;
 class Scene;
 class SceneObject;
 } // namespace engine
@@ -14,12 +15,15 @@ namespace hud {
 
 struct HUDWidgets {
     engine::Canvas* canvas = nullptr;
+    engine::CanvasGroup* speedPanel = nullptr; // the speed and altitude read-outs
 };
 
 // Sets the HUD's references; mainCamera is the scene's main camera when it has one.
 HUDWidgets BuildHUD(engine::Scene& scene, FighterHUDSystem& hud);
 
-// The same for the HUD on an aircraft root; false when it has none.
+// The same for the HUD on an aircraft root, with the gun's HUD when it has a
+// gun; hands the read-out and gun panels to its camera (hidden in the front
+// view) and the gun's state display to its touch input. False without a HUD.
 bool ConfigureHUD(engine::Scene& scene, engine::SceneObject* aircraftRoot);
 
 } // namespace hud

@@ -205,6 +205,16 @@ std::vector<Picture> Pictures() {
                      Color fill{0.78f * light + 0.1f, 0.82f * light + 0.1f, 0.88f * light + 0.1f, 0.9f * sdf::Cover(disc, px)};
                      return sdf::Over(fill, {0.35f, 0.40f, 0.48f, 1.0f}, sdf::Cover(sdf::Ring(p, 0.9f, 0.03f), px));
                  }});
+    v.push_back({s::BULLET_ICON, 16, 40, 0, [](Vector2 p, float px) {
+                     float body = sdf::Box(p - Vector2(0.0f, -0.25f), {0.28f, 0.62f}, 0.04f);
+                     float tip = sdf::Circle(p - Vector2(0.0f, 0.42f), 0.28f);
+                     return Tint(std::min(body, tip), px);
+                 }});
+    // Four diagonal strokes around an open centre: the confirmed-hit mark.
+    v.push_back({s::HIT_MARKER, 64, 64, 0, [](Vector2 p, float px) {
+                     Vector2 q = glm::abs(p);
+                     return Tint(sdf::Segment(q, {0.28f, 0.28f}, {0.82f, 0.82f}, 0.085f), px);
+                 }});
     return v;
 }
 

@@ -52,6 +52,8 @@ inline constexpr const char* ROUND_BUTTON = "RoundButton";
 inline constexpr const char* PANEL = "Panel";
 inline constexpr const char* JOYSTICK_BASE = "JoystickBase";
 inline constexpr const char* JOYSTICK_KNOB = "JoystickKnob";
+inline constexpr const char* BULLET_ICON = "BulletIcon";
+inline constexpr const char* HIT_MARKER = "HitMarker";
 } // namespace sprites
 
 class SpriteAtlas {

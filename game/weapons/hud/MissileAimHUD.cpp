@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/sprites/SpriteAtlas.h"
+#include "game/displays/OutlinedText.h"
 #include "game/weapons/FighterMissileSystem.h"
 #include "game/weapons/PoolItem.h"
 #include "game/weapons/hud/MissileStateUISettings.h"
@@ -40,7 +41,9 @@ engine::Image* Picture(RectTransform* rt, const char* sprite, const Color& color
 }
 
 engine::Text* Label(RectTransform* rt, const std::string& text, int32_t size, const Color& color) {
-    auto* label = rt->GetObject()->AddComponent<engine::Text>();
+    auto* label = rt->GetObject()->AddComponent<OutlinedText>();
+    label->SetOutline(Color(0.0f, 0.0f, 0.0f, 0.85f), 1.5f);
+    label->SetStyle(engine::FontStyle::Bold);
     label->SetText(text);
     label->SetFontSize(size);
     label->SetColor(color);
@@ -87,8 +90,8 @@ SceneObject* BuildMissilePanel(engine::Scene& scene, SceneObject* parent, const 
                                std::vector<FighterMissileSystem::MissileInfo>& mounts, bool special,
                                RectTransform*& symbolParent, engine::Text*& titleText, engine::Text*& numText) {
     RectTransform* panel = Element(scene, std::string(title) + "Panel", parent, {220, 90}, {-130, 60}, {1, 0}, {1, 0});
-    titleText = Label(Element(scene, "Title", panel->GetObject(), {100, 22}, {-50, 30}), title, 16, Color::White());
-    numText = Label(Element(scene, "Num", panel->GetObject(), {100, 22}, {50, 30}), "0", 16, Color::White());
+    titleText = Label(Element(scene, "Title", panel->GetObject(), {100, 26}, {-50, 30}), title, 20, Color::White());
+    numText = Label(Element(scene, "Num", panel->GetObject(), {100, 26}, {50, 30}), "0", 20, Color::White());
     symbolParent = Element(scene, "Mounts", panel->GetObject(), {200, 50}, {0, -12});
     const size_t n = mounts.size();
     for (size_t i = 0; i < n; ++i) {

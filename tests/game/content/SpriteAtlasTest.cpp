@@ -21,7 +21,8 @@ TEST(SpriteAtlas, EveryNamedSpriteIsDrawnInItsOwnRect) {
                            sprites::MISSILE_AIM_STATE, sprites::GUN_HEAT_GAUGE, sprites::GUN_HEAT_FRAME,
                            sprites::CROSSHAIR, sprites::COMPASS_ROSE, sprites::RANGE_RING, sprites::RADAR_BACKGROUND,
                            sprites::MISSILE_WARNING, sprites::BUTTON, sprites::BUTTON_PRESSED, sprites::ROUND_BUTTON,
-                           sprites::PANEL, sprites::JOYSTICK_BASE, sprites::JOYSTICK_KNOB};
+                           sprites::PANEL, sprites::JOYSTICK_BASE, sprites::JOYSTICK_KNOB,
+                           sprites::BULLET_ICON, sprites::HIT_MARKER};
     EXPECT_EQ(atlas.Names().size(), std::size(names));
     const auto& px = tex->Pixels();
     std::vector<engine::Rect> seen;

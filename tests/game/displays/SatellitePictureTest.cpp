@@ -113,9 +113,9 @@ TEST(SatellitePicture, MissileTestSceneShowsTheOverviewMarkersAndTheHUD) {
     ASSERT_TRUE(hud::ConfigureHUD(w.Scene(), aircraft));
     const float alt = aircraft->GetTransform()->Position().y;
     const struct { const char* tag; Vector3 pos; float yaw; } extra[] = {
-        {"Enemy", {-12000.0f, alt, 9000.0f}, 135.0f},
-        {"Enemy", {11000.0f, alt, 12000.0f}, 225.0f},
-        {"Ally", {6000.0f, alt, -11000.0f}, 0.0f},
+        {"Enemy", {-4500.0f, alt, 3800.0f}, 135.0f},
+        {"Enemy", {4200.0f, alt, 5200.0f}, 225.0f},
+        {"Ally", {3000.0f, alt, -4500.0f}, 0.0f},
     };
     for (const auto& e : extra) {
         SceneObject* o = w.Create(e.tag);

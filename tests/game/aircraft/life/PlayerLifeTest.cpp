@@ -63,7 +63,7 @@ protected:
     EnvironmentAreaSettings* area = nullptr;
 };
 
-TEST_F(PlayerLifeTest, FlyingIntoAWallCostsTheTypesContactShareOnce) {
+TEST_F(PlayerLifeTest, FlyingIntoAWallCostsTheTypesContactShareOnceAndTheJetStaysInFront) {
     engine::LogCapture cap;
     SceneObject* jet = SpawnJet();
     ASSERT_NE(jet, nullptr);
@@ -78,9 +78,10 @@ TEST_F(PlayerLifeTest, FlyingIntoAWallCostsTheTypesContactShareOnce) {
     wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(400.0f, 400.0f, 4.0f));
     for (int i = 0; i < 250 && life->LifeCurrent() == full; ++i) w.Step(1, 0.02f);
     EXPECT_EQ(life->LifeCurrent(), full - life->CollideLoss());
-    w.Step(100, 0.02f); // through and past the wall
+    w.Step(100, 0.02f); // pressing on into the wall
     EXPECT_EQ(life->LifeCurrent(), full - life->CollideLoss());
-    EXPECT_GT(jet->GetTransform()->Position().z, 160.0f);
+    // The template's pass-through guard keeps the jet on this side of the wall's face (z = 148).
+    EXPECT_LT(jet->GetTransform()->Position().z, 148.0f);
     EXPECT_TRUE(LifeErrors(cap).empty()) << LifeErrors(cap).front();
 }
 
