@@ -1,7 +1,9 @@
 #include "engine/core/FieldIO.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -113,11 +115,31 @@ const FieldNode* FieldReader::Take(const char* name, std::string& path) {
     return nullptr;
 }
 
+namespace {
+// A file's number that a float cannot hold (1e39 and up) would turn into an
+// infinity; the conversion itself is undefined. Non-finite numbers only come
+// from template copies (automatic curve tangents are NaN) and pass as they are.
+bool FitsFloat(double d) { return !std::isfinite(d) || std::fabs(d) <= static_cast<double>(FLT_MAX); }
+const char* const TOO_LARGE = "number too large (a float holds at most 3.4e38)";
+} // namespace
+
 bool FieldReader::Numbers(const FieldNode* n, float* out, size_t count) {
     if (n->kind != FieldNode::Kind::Array || n->items.size() != count) return false;
     for (size_t i = 0; i < count; ++i)
         if (n->items[i].kind != FieldNode::Kind::Number) return false;
     for (size_t i = 0; i < count; ++i) out[i] = static_cast<float>(n->items[i].number);
+    return true;
+}
+
+bool FieldReader::NumbersFit(const FieldNode* n, const std::string& path) {
+    if (n->kind != FieldNode::Kind::Array) return true;
+    for (size_t i = 0; i < n->items.size(); ++i) {
+        const FieldNode& item = n->items[i];
+        if (item.kind == FieldNode::Kind::Number && !FitsFloat(item.number)) {
+            Fail(path + "[" + std::to_string(i) + "]", TOO_LARGE);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -144,8 +166,9 @@ void FieldReader::Value(const char* name, float& v) {
     std::string path;
     const FieldNode* n = Take(name, path);
     if (!n) return;
-    if (n->kind == FieldNode::Kind::Number) v = static_cast<float>(n->number);
-    else Fail(path, "expected number");
+    if (n->kind != FieldNode::Kind::Number) return Fail(path, "expected number");
+    if (!FitsFloat(n->number)) return Fail(path, TOO_LARGE);
+    v = static_cast<float>(n->number);
 }
 
 void FieldReader::Value(const char* name, double& v) {
@@ -168,6 +191,7 @@ void FieldReader::Value(const char* name, Vector2& v) {
     std::string path;
     const FieldNode* n = Take(name, path);
     if (!n) return;
+    if (!NumbersFit(n, path)) return;
     float f[2];
     if (Numbers(n, f, 2)) v = {f[0], f[1]};
     else Fail(path, "expected array of 2 numbers");
@@ -177,6 +201,7 @@ void FieldReader::Value(const char* name, Vector3& v) {
     std::string path;
     const FieldNode* n = Take(name, path);
     if (!n) return;
+    if (!NumbersFit(n, path)) return;
     float f[3];
     if (Numbers(n, f, 3)) v = {f[0], f[1], f[2]};
     else Fail(path, "expected array of 3 numbers");
@@ -186,6 +211,7 @@ void FieldReader::Value(const char* name, Vector4& v) {
     std::string path;
     const FieldNode* n = Take(name, path);
     if (!n) return;
+    if (!NumbersFit(n, path)) return;
     float f[4];
     if (Numbers(n, f, 4)) v = {f[0], f[1], f[2], f[3]};
     else Fail(path, "expected array of 4 numbers");
@@ -195,6 +221,7 @@ void FieldReader::Value(const char* name, Quaternion& q) {
     std::string path;
     const FieldNode* n = Take(name, path);
     if (!n) return;
+    if (!NumbersFit(n, path)) return;
     float f[4];
     if (Numbers(n, f, 4)) {
         Quaternion r(f[3], f[0], f[1], f[2]);
@@ -212,6 +239,7 @@ void FieldReader::Value(const char* name, Color& c) {
     std::string path;
     const FieldNode* n = Take(name, path);
     if (!n) return;
+    if (!NumbersFit(n, path)) return;
     float f[4];
     if (Numbers(n, f, 4)) {
         c = {f[0], f[1], f[2], f[3]};
@@ -235,13 +263,25 @@ void FieldReader::Enum(const char* name, int32_t& v, const EnumInfo* info) {
     const FieldNode* n = Take(name, path);
     if (!n) return;
     if (n->kind == FieldNode::Kind::Number && n->number == std::floor(n->number)) {
-        v = static_cast<int32_t>(n->number);
+        // Out of range, the cast to the enumeration would be undefined.
+        const double d = n->number;
+        if (d < -2147483648.0 || d > 2147483647.0 || (info && !info->NameOf(static_cast<int32_t>(d)))) {
+            std::string names;
+            if (info)
+                for (const auto& e : info->values)
+                    names += (names.empty() ? "" : ", ") + e.first + " = " + std::to_string(e.second);
+            std::ostringstream number;
+            number << d;
+            return Fail(path, number.str() + " is not a value of the enumeration" +
+                                  (names.empty() ? std::string(" (a 32-bit integer)") : " (" + names + ")"));
+        }
+        v = static_cast<int32_t>(d);
     } else if (n->kind == FieldNode::Kind::String && info) {
         int32_t out;
         if (info->ValueOf(n->text, out)) v = out;
         else Fail(path, "unknown value \"" + n->text + "\"");
     } else {
-        Fail(path, info ? "expected enumeration name or number" : "expected integer");
+        Fail(path, info ? "expected enumeration name or whole number" : "expected integer");
     }
 }
 

@@ -96,6 +96,8 @@ private:
     const FieldNode* Take(const char* name, std::string& path);
     void Fail(const std::string& path, const std::string& what);
     bool Numbers(const FieldNode* n, float* out, size_t count);
+    // Fails (and logs) when an array holds a number no float can hold.
+    bool NumbersFit(const FieldNode* n, const std::string& path);
     void ReportUnknown(Frame& f);
 
     std::string m_Context;

@@ -1,5 +1,6 @@
 #include "engine/data/internal/SceneJson.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -21,6 +22,10 @@ std::string ResolveFileArg(const std::string& file) {
 }
 
 bool ReadText(const std::string& file, std::string& out) {
+    // A directory opens as a stream on some systems and reads as nothing,
+    // which would then be reported as broken JSON.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;

@@ -462,6 +462,30 @@ TEST_F(SceneFileTest, MalformedInputGivesOneExactErrorLine) {
          "s.json: objects[0].components[0].obj: expected {\"ref\": path} or {\"template\": asset path}", true},
         {"unknown enum name", false, R"({"objects": [{"components": [{"type": "Kinds", "mode": "Sideways"}]}]})",
          "s.json: objects[0].components[0].mode: unknown value \"Sideways\"", true},
+        // Enumerations take only their own values as numbers: any other
+        // would be an undefined cast.
+        {"enum number out of int range", false, R"({"objects": [{"components": [{"type": "Kinds", "mode": 1e10}]}]})",
+         "s.json: objects[0].components[0].mode: 1e+10 is not a value of the enumeration "
+         "(Idle = 0, Cruise = 1, Attack = 5)", true},
+        {"enum number not named", false, R"({"objects": [{"components": [{"type": "Kinds", "mode": 3}]}]})",
+         "s.json: objects[0].components[0].mode: 3 is not a value of the enumeration "
+         "(Idle = 0, Cruise = 1, Attack = 5)", true},
+        {"enum number not whole", false, R"({"objects": [{"components": [{"type": "Kinds", "mode": 1.5}]}]})",
+         "s.json: objects[0].components[0].mode: expected enumeration name or whole number", true},
+        // Numbers a float cannot hold would load as infinities.
+        {"float too large", false, R"({"objects": [{"components": [{"type": "Kinds", "f": -1e308}]}]})",
+         "s.json: objects[0].components[0].f: number too large (a float holds at most 3.4e38)", true},
+        {"position too large", false, R"({"objects": [{"position": [0, 1e39, 0]}]})",
+         "s.json: objects[0].position[1]: number too large (a float holds at most 3.4e38)", true},
+        {"scale too large", false, R"({"objects": [{"scale": [1e300, 1, 1]}]})",
+         "s.json: objects[0].scale[0]: number too large (a float holds at most 3.4e38)", true},
+        {"rotation too large", false, R"({"objects": [{"rotation": [0, 0, 0, 1e100]}]})",
+         "s.json: objects[0].rotation[3]: number too large (a float holds at most 3.4e38)", true},
+        {"list element too large", false, R"({"objects": [{"components": [{"type": "Kinds", "floats": [1, 1e40]}]}]})",
+         "s.json: objects[0].components[0].floats[1]: number too large (a float holds at most 3.4e38)", true},
+        {"curve key too large", false, R"({"objects": [{"components": [{"type": "Kinds",
+            "curve": [{"time": 0, "value": 1e39}]}]}]})",
+         "s.json: objects[0].components[0].curve[0].value: number too large (a float holds at most 3.4e38)", true},
         {"unknown asset", false, R"({"objects": [{"components": [{"type": "Kinds", "asset": "test:none"}]}]})",
          "s.json: objects[0].components[0].asset: unknown asset \"test:none\"", true},
         {"asset of another type", false, R"({"objects": [{"components": [{"type": "Kinds", "asset": "other:Thing"}]}]})",
@@ -509,6 +533,16 @@ TEST_F(SceneFileTest, MalformedInputGivesOneExactErrorLine) {
     EXPECT_EQ(k->f, 0.0f);
     EXPECT_EQ(k->i, 3);
     EXPECT_EQ(k->obj, nullptr);
+
+    // Refused numbers keep the defaults too: nothing infinite gets in.
+    Scene big("Big");
+    ASSERT_TRUE(LoadSceneFromString(R"({"objects": [{"name": "B", "position": [1e39, 2, 3], "components": [
+        {"type": "Kinds", "mode": 1e10, "v3": [1, 1e39, 1]}]}]})", "s.json", big));
+    SceneObject* b = big.Find("B");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->GetTransform()->LocalPosition(), Vector3(0.0f));
+    EXPECT_EQ(b->GetComponent<Kinds>()->mode, Mode::Idle);
+    EXPECT_EQ(b->GetComponent<Kinds>()->v3, Vector3(0.0f));
 }
 
 // A template cached for one engine is not handed out once that engine is gone.
@@ -538,6 +572,15 @@ TEST_F(SceneFileTest, MissingFileFailsWithOneLine) {
     EXPECT_EQ(cap.Errors(), std::vector<std::string>{"assets/Test/NoSuchScene.json: cannot open file"});
     EXPECT_EQ(AssetRegistry::GetTemplate("Assets/Test/NoSuchTemplate"), nullptr);
     EXPECT_EQ(cap.Errors().size(), 2u);
+
+    // A folder where the file should be cannot be opened either (it is not broken JSON).
+    fs::create_directories(m_Dir / "Test" / "Folder.json");
+    LogCapture dirCap;
+    EXPECT_FALSE(LoadSceneFile("Assets/Test/Folder", scene));
+    EXPECT_EQ(LoadTemplateFile((m_Dir / "Test" / "Folder.json").string(), scene), nullptr);
+    ASSERT_EQ(dirCap.Errors().size(), 2u);
+    EXPECT_EQ(dirCap.Errors()[0], "assets/Test/Folder.json: cannot open file");
+    EXPECT_NE(dirCap.Errors()[1].find("Folder.json: cannot open file"), std::string::npos) << dirCap.Errors()[1];
 }
 
 } // namespace
