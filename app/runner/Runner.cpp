@@ -65,8 +65,8 @@ void RegisterScenes(Engine& e) {
     // every scene change passes through is build index 1.
     AddSceneFileToBuildList(sm, "MainMenu", "Assets/AeroDuel/Scenes/MainMenu");
     AddSceneFileToBuildList(sm, "Loading", "Assets/AeroDuel/Scenes/Loading");
-    RegisterAircraftScenes(sm);
     RegisterMissionScenes(sm);
+    RegisterAircraftScenes(sm);
     RegisterWeaponScenes(sm);
     RegisterAIScenes(sm);
     content::RegisterContentScenes(sm);
