@@ -3,12 +3,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/SceneFile.h"
-#include "game/flow/scene/AreaTerrain.h"
 #include "game/flow/scene/PlayerDisplaysSetup.h"
 
 void RegisterMissionSceneTypes() {
     using engine::TypeRegistry;
-    TypeRegistry::Register<AreaTerrain>("AreaTerrain");
     TypeRegistry::Register<PlayerDisplaysSetup>("PlayerDisplaysSetup");
 }
 
