@@ -32,7 +32,7 @@ TEST_P(MissionScenesTest, OpensAndRunsWithoutAnError) {
     EXPECT_EQ(s["errors"], 0) << err.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, MissionScenesTest, ::testing::Values("F18"),
+INSTANTIATE_TEST_SUITE_P(Missions, MissionScenesTest, ::testing::Values("F18", "F22", "F35"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
