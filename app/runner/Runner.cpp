@@ -24,6 +24,7 @@
 #include "game/displays/RegisterDisplays.h"
 #include "game/effects/RegisterEffects.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/flow/mission/MissionFlowTestScene.h"
 #include "game/flow/settings/RegisterSettings.h"
 #include "game/flow/settings/Settings.h"
 #include "game/content/ContentScenes.h"
@@ -70,6 +71,7 @@ void RegisterScenes(Engine& e) {
     RegisterWeaponScenes(sm);
     RegisterAIScenes(sm);
     content::RegisterContentScenes(sm);
+    mission_flow_test::RegisterScenes(sm);
     // A scene from data (shows the file format) and the same built in code.
     AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");
     sm.AddToBuildList("ExampleCode", BuildExampleScene);

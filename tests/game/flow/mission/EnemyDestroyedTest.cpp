@@ -2,8 +2,13 @@
 // quick requests, hidden its show time after the last, with one sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetRegistry.h"
+#include "game/flow/mission/BannerSound.h"
 #include "game/flow/mission/EnemyDestroyed.h"
 #include "tests/game/flow/mission/MissionTestWorld.h"
 
@@ -103,4 +108,20 @@ TEST_F(MissionFixture, ABannerWithoutSoundOrPanelStillCounts) {
     world.Step(200, DT);
     EXPECT_EQ(selfBanner->DestroyedCount(), 1);
     EXPECT_TRUE(self->ActiveSelf());
+}
+
+TEST(EnemyDestroyedSound, TheBannerSoundIsAShortAudibleClipServedByName) {
+    RegisterFlowTypes();
+    auto clip = AssetRegistry::Get<AudioClip>(mission_sound::ASSET_PATH);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), mission_sound::SECONDS, 0.01);
+    float peak = 0.0f, early = 0.0f, late = 0.0f;
+    const auto& s = clip->Samples();
+    for (size_t i = 0; i < s.size(); ++i) {
+        peak = std::max(peak, std::fabs(s[i]));
+        (i < s.size() / 2 ? early : late) += s[i] * s[i];
+    }
+    EXPECT_NEAR(peak, 0.7f, 0.01f);
+    EXPECT_GT(early, late); // it decays, so it never masks the next one
+    EXPECT_LT(std::fabs(s.back()), 0.01f); // ends without a click
 }
