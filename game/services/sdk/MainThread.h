@@ -37,9 +37,11 @@ void EnsurePump();
 
 // A handler that may be called on any thread: it queues a call of
 // `method` on `target` for the main thread and drops it if the target is
-// gone by then. Arguments are copied into the queue.
+// gone by then. Arguments are copied into the queue. Made on the main
+// thread, which it makes sure is pumped.
 template <class C, class... A>
 std::function<void(A...)> OnMainThread(C* target, void (C::*method)(A...)) {
+    EnsurePump();
     return [target, method](A... args) {
         MainThread::Post([target, method, tuple = std::make_tuple(std::decay_t<A>(args)...)]() mutable {
             if (!engine::Alive(target)) return;
