@@ -85,7 +85,10 @@ void HouseAdOverlay::Build() {
     m_Body = Label(Element(c, "Body", {820, 90}, {0, 66}), "", 28, TextAnchor::MiddleCenter, DIM_TEXT);
 
     RectTransform* cta = Element(c, "CallToAction", {380, 72}, {0, -34});
-    Box(cta, ACCENT, 22.0f);
+    auto* ctaButton = cta->GetObject()->AddComponent<Button>();
+    ctaButton->targetGraphic = Box(cta, ACCENT, 22.0f, true);
+    // It leads back into the game it promotes, once the ad may be left.
+    ctaButton->Clicked.Add(this, &HouseAdOverlay::CloseAd);
     m_CallToAction = Label(Stretched(cta->GetObject(), "Text"), "", 28, TextAnchor::MiddleCenter, Color::White(), true);
 
     // What the game offers, on the dark ground of the picture.

@@ -84,11 +84,32 @@ TEST_F(ServicesOverlayTest, TheTemplateWiresTheManagerToItsNetworksAndSurvivesSc
     EXPECT_EQ(ads->listInterstitialdAdType, (std::vector<InterstitialAdType>{InterstitialAdType::UNIT_NETWORK,
                                                                              InterstitialAdType::PLACEMENT_NETWORK}));
     EXPECT_EQ(ads->showAds, 3);
+    Run(2.0f);
+    // An ad decided just before a scene change shows in the next scene.
+    for (int i = 0; i < 3; ++i) ads->ShowInterstitialVideoAd();
     w.Engine().Scenes().AddToBuildList("F18", [](Scene&) { return true; });
     w.Engine().Scenes().LoadScene("F18");
     w.Step();
+    EXPECT_EQ(w.Engine().Scenes().ActiveScene()->Name(), "F18");
     EXPECT_TRUE(Alive(ads) && Alive(overlay) && Alive(dialog));
     EXPECT_EQ(AdManager::MyInstance(), ads);
+    Run(0.3f);
+    EXPECT_TRUE(overlay->IsOpen());
+}
+
+TEST_F(ServicesOverlayTest, OutOfRangeHouseAdSettingsAreReportedAndClamped) {
+    Spawn();
+    auto* settings = ads->GetComponent<HouseAdNetworkSettings>();
+    settings->fillRate = 1.7f;
+    settings->loadDelay = -1.0f;
+    LogCapture cap;
+    settings->Apply();
+    EXPECT_EQ(cap.Warnings(),
+              (std::vector<std::string>{
+                  "HouseAdNetworkSettings on AppServices: loadDelay -1 is out of range; 0 is used",
+                  "HouseAdNetworkSettings on AppServices: fillRate 1.7 is out of range; 1 is used"}));
+    EXPECT_EQ(services_sdk::HouseAdNetwork::Get().settings.fillRate, 1.0f);
+    EXPECT_EQ(services_sdk::HouseAdNetwork::Get().settings.loadDelay, 0.0f);
 }
 
 TEST_F(ServicesOverlayTest, AnInterstitialCoversAndPausesTheGameAndClosesOnlyAfterItsDelay) {
@@ -110,12 +131,19 @@ TEST_F(ServicesOverlayTest, AnInterstitialCoversAndPausesTheGameAndClosesOnlyAft
 
     Run(3.0f); // real time runs while the game is paused
     ASSERT_TRUE(overlay->CanClose());
+    Tap({640, 360 - 34}); // the call to action leads back into the game too
+    EXPECT_FALSE(overlay->IsOpen());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    w.Step();
+    EXPECT_TRUE(unit->interstitial->IsLoading()); // the next one, asked for when this one closed
+
+    for (int i = 0; i < 3; ++i) ads->ShowInterstitialVideoAd(); // so the second network's turn
+    Run(3.5f);
+    ASSERT_TRUE(overlay->CanClose());
     Tap(CLOSE_BUTTON);
     EXPECT_FALSE(overlay->IsOpen());
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(gameClicks, 0);
-    w.Step();
-    EXPECT_TRUE(unit->interstitial->IsLoading()); // the next one, asked for when this one closed
 }
 
 TEST_F(ServicesOverlayTest, ARewardedVideoOverAPausedGameRewardsAtItsEndAndLeavesTheGamePaused) {
