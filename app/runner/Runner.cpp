@@ -76,6 +76,7 @@ void RegisterScenes(Engine& e) {
     AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");
     sm.AddToBuildList("ExampleCode", BuildExampleScene);
     sm.AddToBuildList("EngineDemo", BuildEngineDemoScene);
+    RegisterServicesScenes(sm);
 }
 
 namespace {
