@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <string>
 
 #include "app/runner/Runner.h"
 #include "app/runner/Setup.h"
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"
+#include "engine/data/Preferences.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
 #include "game/ai/hub/AICombatStats.h"
@@ -52,6 +55,10 @@ const char* SCENE = R"({"objects": [
 ]})";
 
 TEST(MissileKillEndToEnd, KeyToMissionSuccess) {
+    // The rating prompt keeps its count in the preferences: keep them out of the user's folder.
+    std::string prefs = (std::filesystem::temp_directory_path() / "aeroduel-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(prefs.data()), nullptr);
+    Preferences::SetStorageDirectory(prefs);
     aeroduel::RegisterAllTypes();
     Input::Reset();
     Random::InitState(7);
@@ -70,7 +77,7 @@ TEST(MissileKillEndToEnd, KeyToMissionSuccess) {
     e.Frame(dt);
 
     auto* missiles = scene->Find("F18")->GetComponent<FighterMissileSystem>();
-    auto* ads = scene->Find("Ads")->GetComponent<AdManager>();
+    auto* ads = AdManager::MyInstance(); // it moved to the scene that survives loads
     SceneObject* banner = scene->Find("Banner/Panel");
     ASSERT_TRUE(missiles && ads && banner);
     EXPECT_FALSE(banner->ActiveSelf());
@@ -113,6 +120,7 @@ TEST(MissileKillEndToEnd, KeyToMissionSuccess) {
     EXPECT_EQ(rating_prompt::EventCount(), 1) << "one significant event";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     e.Scenes().UnloadAll();
+    std::filesystem::remove_all(prefs);
 }
 
 } // namespace
