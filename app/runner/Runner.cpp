@@ -66,7 +66,7 @@ void RegisterScenes(Engine& e) {
     RegisterAIScenes(sm);
     content::RegisterContentScenes(sm);
     // A scene from data (shows the file format) and the same built in code.
-    AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");
+    sm.AddToBuildList("Example", BuildExampleFileScene);
     sm.AddToBuildList("ExampleCode", BuildExampleScene);
     sm.AddToBuildList("EngineDemo", BuildEngineDemoScene);
 }
