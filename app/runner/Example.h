@@ -1,6 +1,6 @@
 #pragma once
 // A small engine-only scene that shows the runner working: spinning
-// objects whose angles appear in the trace.
+// objects whose angles appear in the trace, seen from above at an angle.
 
 #include "engine/core/Core.h"
 
@@ -25,6 +25,13 @@ private:
 };
 
 void RegisterExampleTypes();
+// The spinners built in code, with something to look at (see AddExampleView).
 bool BuildExampleScene(engine::Scene& scene);
+// The same scene read from its data file ("Assets/AeroDuel/Scenes/Example").
+bool BuildExampleFileScene(engine::Scene& scene);
+// Gives the spinners a visible body (a post with an arm, so the turn shows),
+// a floor, a sun and a camera over them: the data file holds only what the
+// trace needs, and a window should not stay black.
+void AddExampleView(engine::Scene& scene);
 
 } // namespace aeroduel

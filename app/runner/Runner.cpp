@@ -73,7 +73,7 @@ void RegisterScenes(Engine& e) {
     content::RegisterContentScenes(sm);
     mission_flow_test::RegisterScenes(sm);
     // A scene from data (shows the file format) and the same built in code.
-    AddSceneFileToBuildList(sm, "Example", "Assets/AeroDuel/Scenes/Example");
+    sm.AddToBuildList("Example", BuildExampleFileScene);
     sm.AddToBuildList("ExampleCode", BuildExampleScene);
     sm.AddToBuildList("EngineDemo", BuildEngineDemoScene);
     RegisterServicesScenes(sm);
@@ -165,15 +165,17 @@ int RunDesktop(const RunnerOptions& o, Session& session, const std::string& scen
     int shot = 0;
     while (!e.QuitRequested()) {
         if (!p.PumpEvents()) break;
+        // Read before the frame: the frame ends by clearing this frame's key presses.
+        const bool screenshot = Input::GetKeyDown(Key::F12), fullscreen = Input::GetKeyDown(Key::F11);
         double now = p.Time();
         float dt = static_cast<float>(now - last);
         last = now;
         e.Frame(dt);
-        if (Input::GetKeyDown(Key::F12)) {
+        if (screenshot) {
             std::string file = "aeroduel-" + std::to_string(++shot) + ".png";
             if (p.SaveScreenshot(file)) Log::Info("Screenshot written to {0}", file);
         }
-        if (Input::GetKeyDown(Key::F11)) p.ToggleFullscreen();
+        if (fullscreen) p.ToggleFullscreen();
         p.SwapBuffers();
     }
     (void)o;

@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/effects/Effect.h"
+#include "game/effects/FallingDebris.h"
 #include "game/effects/TailFlame.h"
 #include "game/effects/TrailSmoke.h"
 #include "game/weapons/MissileTemplates.h"
@@ -173,20 +174,78 @@ Effect* BuildHit(engine::Scene& scene) {
     return e;
 }
 
+// One piece thrown out of an explosion: a burning head and a smoke trail
+// that it draws behind it as it arcs up and falls.
+void AddDebris(engine::Scene& scene, SceneObject* root, int index, float lifetime) {
+    SceneObject* piece = scene.CreateObject("Debris" + std::to_string(index), root);
+    piece->AddComponent<FallingDebris>();
+
+    ParticleSystem* fire = Emitter(scene, piece, "Burning", false);
+    fire->main.loop = false;
+    fire->main.duration = lifetime * 0.6f;
+    fire->main.startLifetime = MinMaxCurve(0.2f, 0.4f);
+    fire->main.startSpeed = 0.0f;
+    fire->main.startSize = MinMaxCurve(3.0f, 5.0f);
+    fire->main.startColor = Color(1.0f, 0.7f, 0.3f, 1.0f);
+    fire->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    fire->main.maxParticles = 60;
+    fire->emission.rateOverTime = 40.0f;
+    fire->shape.radius = 0.3f;
+    fire->colorOverLifetime.enabled = true;
+    fire->colorOverLifetime.color = Fade(Color(1, 0.9f, 0.6f, 1), Color(1, 0.3f, 0.05f, 1), 1.0f, 0.0f);
+    fire->renderer.material = ParticleMaterial(true, Color(1, 1, 1, 1));
+
+    ParticleSystem* trail = Emitter(scene, piece, "Trail", false);
+    trail->main.loop = false;
+    trail->main.duration = lifetime;
+    trail->main.startLifetime = MinMaxCurve(2.0f, 3.0f);
+    trail->main.startSpeed = 0.0f;
+    trail->main.startSize = MinMaxCurve(4.0f, 6.0f);
+    trail->main.startRotation = MinMaxCurve(0.0f, 360.0f);
+    trail->main.startColor = Color(0.2f, 0.19f, 0.18f, 0.75f);
+    trail->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    trail->main.maxParticles = 400;
+    trail->emission.rateOverTime = 30.0f;
+    trail->emission.rateOverDistance = 0.3f;
+    trail->shape.radius = 0.5f;
+    trail->sizeOverLifetime.enabled = true;
+    trail->sizeOverLifetime.size = engine::Curve{{0.0f, 0.7f}, {1.0f, 3.0f}};
+    trail->colorOverLifetime.enabled = true;
+    trail->colorOverLifetime.color = Fade(Color(1, 1, 1, 1), Color(0.7f, 0.7f, 0.7f, 1), 1.0f, 0.0f);
+    trail->renderer.material = ParticleMaterial(false, Color(1, 1, 1, 1));
+}
+
+// A destroyed aircraft: a blinding flash, a fireball tens of metres across,
+// a dark cloud that hangs in the air and burning debris falling on smoke
+// trails. It is sized to read at two kilometres, where an aircraft is a few
+// pixels across.
 Effect* BuildExplosion(engine::Scene& scene) {
     SceneObject* root = scene.CreateObject(effect_templates::EXPLOSION);
+    ParticleSystem* flash = Emitter(scene, root, "Flash", false);
+    Burst(flash, 2.0f, 0.3f);
+    flash->main.startLifetime = MinMaxCurve(0.15f, 0.25f);
+    flash->main.startSpeed = 0.0f;
+    flash->main.startSize = MinMaxCurve(90.0f, 120.0f);
+    flash->main.startColor = Color(1.0f, 0.95f, 0.8f, 1.0f);
+    flash->shape.radius = 0.5f;
+    flash->sizeOverLifetime.enabled = true;
+    flash->sizeOverLifetime.size = engine::Curve{{0.0f, 0.5f}, {1.0f, 1.2f}};
+    flash->colorOverLifetime.enabled = true;
+    flash->colorOverLifetime.color = Fade(Color(1, 1, 1, 1), Color(1, 0.6f, 0.3f, 1), 1.0f, 0.0f);
+    flash->renderer.material = ParticleMaterial(true, Color(1, 1, 1, 1));
+
     ParticleSystem* fire = Emitter(scene, root, "Fire", false);
-    Burst(fire, 30.0f, 0.5f);
-    fire->main.startLifetime = MinMaxCurve(0.5f, 1.1f);
-    fire->main.startSpeed = MinMaxCurve(6.0f, 22.0f);
-    fire->main.startSize = MinMaxCurve(4.0f, 8.0f);
+    Burst(fire, 40.0f, 0.5f);
+    fire->main.startLifetime = MinMaxCurve(0.8f, 1.6f);
+    fire->main.startSpeed = MinMaxCurve(15.0f, 45.0f);
+    fire->main.startSize = MinMaxCurve(18.0f, 30.0f);
     fire->main.startRotation = MinMaxCurve(0.0f, 360.0f);
     fire->main.startColor = Color(1.0f, 0.75f, 0.4f, 1.0f);
     fire->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
     fire->shape.shapeType = engine::ParticleSystemShapeType::Sphere;
-    fire->shape.radius = 1.5f;
+    fire->shape.radius = 4.0f;
     fire->sizeOverLifetime.enabled = true;
-    fire->sizeOverLifetime.size = engine::Curve{{0.0f, 0.5f}, {1.0f, 1.6f}};
+    fire->sizeOverLifetime.size = engine::Curve{{0.0f, 0.5f}, {1.0f, 1.8f}};
     fire->colorOverLifetime.enabled = true;
     fire->colorOverLifetime.color = Fade(Color(1, 0.95f, 0.7f, 1), Color(0.9f, 0.25f, 0.05f, 1), 1.0f, 0.0f);
     fire->limitVelocityOverLifetime.enabled = true;
@@ -195,24 +254,27 @@ Effect* BuildExplosion(engine::Scene& scene) {
 
     // Smoke outlives the sound (2.5 s), so the blast is never cut short.
     ParticleSystem* smoke = Emitter(scene, root, "Smoke", false);
-    Burst(smoke, 18.0f, 0.6f);
+    Burst(smoke, 30.0f, 0.6f);
     smoke->emission.bursts[0].time = 0.1f;
-    smoke->main.startLifetime = MinMaxCurve(2.0f, 3.0f);
-    smoke->main.startSpeed = MinMaxCurve(2.0f, 7.0f);
-    smoke->main.startSize = MinMaxCurve(6.0f, 10.0f);
+    smoke->main.startLifetime = MinMaxCurve(3.0f, 5.0f);
+    smoke->main.startSpeed = MinMaxCurve(4.0f, 14.0f);
+    smoke->main.startSize = MinMaxCurve(22.0f, 36.0f);
     smoke->main.startRotation = MinMaxCurve(0.0f, 360.0f);
-    smoke->main.startColor = Color(0.22f, 0.2f, 0.19f, 0.7f);
+    smoke->main.startColor = Color(0.16f, 0.15f, 0.14f, 0.8f);
     smoke->main.gravityModifier = -0.05f;
     smoke->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    smoke->main.maxParticles = 60;
     smoke->shape.shapeType = engine::ParticleSystemShapeType::Sphere;
-    smoke->shape.radius = 2.0f;
+    smoke->shape.radius = 6.0f;
     smoke->sizeOverLifetime.enabled = true;
-    smoke->sizeOverLifetime.size = engine::Curve{{0.0f, 0.6f}, {1.0f, 1.8f}};
+    smoke->sizeOverLifetime.size = engine::Curve{{0.0f, 0.6f}, {1.0f, 2.2f}};
     smoke->colorOverLifetime.enabled = true;
     smoke->colorOverLifetime.color = Fade(Color(1, 1, 1, 1), Color(0.8f, 0.8f, 0.8f, 1), 1.0f, 0.0f);
     smoke->limitVelocityOverLifetime.enabled = true;
     smoke->limitVelocityOverLifetime.drag = 1.5f;
     smoke->renderer.material = ParticleMaterial(false, Color(1, 1, 1, 1));
+
+    for (int i = 0; i < effect_templates::EXPLOSION_DEBRIS_PIECES; ++i) AddDebris(scene, root, i, 3.5f);
 
     Sound(root, "Explosion", 1.0f, 40.0f, 3000.0f);
     auto* e = root->AddComponent<Effect>();

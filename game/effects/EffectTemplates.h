@@ -20,6 +20,8 @@ inline constexpr const char* MISSILE_TRAIL_SMOKE = "MissileTrailSmoke";
 inline constexpr const char* MISSILE_HIT = "MissileHitEffect";
 inline constexpr const char* EXPLOSION = "ExplosionEffect";
 inline constexpr const char* MUZZLE_FLASH = "MuzzleFlashEffect";
+// Burning pieces thrown out of the explosion.
+inline constexpr int EXPLOSION_DEBRIS_PIECES = 6;
 } // namespace effect_templates
 
 struct EffectTemplateSet {

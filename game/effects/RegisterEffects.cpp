@@ -5,7 +5,9 @@
 #include "engine/render/Shader.h"
 #include "game/effects/BloodScreenEffect.h"
 #include "game/effects/Effect.h"
+#include "game/effects/FallingDebris.h"
 #include "game/effects/GaussianBlurScreenEffect.h"
+#include "game/effects/MinimumScreenSize.h"
 #include "game/effects/ScreenEffectShaders.h"
 #include "game/effects/ScreenPostEffectBase.h"
 #include "game/effects/TailFlame.h"
@@ -18,6 +20,8 @@ void RegisterEffectTypes() {
     TypeRegistry::Register<TailFlame>("TailFlame").Operation("Recycle", &TailFlame::Recycle);
     TypeRegistry::Register<TrailSmoke>("TrailSmoke").Operation("Recycle", &TrailSmoke::Recycle);
     TypeRegistry::Register<Effect>("Effect").Operation("Recycle", &Effect::Recycle);
+    TypeRegistry::Register<FallingDebris>("FallingDebris");
+    TypeRegistry::Register<MinimumScreenSize>("MinimumScreenSize");
     for (const char* t : {"TailFlame", "TrailSmoke", "Effect"}) TypeRegistry::SetBase(t, "PoolItem");
     TypeRegistry::Register<ScreenPostEffectBase>("ScreenPostEffectBase");
     TypeRegistry::Register<GaussianBlurScreenEffect>("GaussianBlurScreenEffect");

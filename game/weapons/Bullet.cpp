@@ -1,4 +1,5 @@
 #include "game/weapons/Bullet.h"
+#include "game/weapons/hud/HitConfirmation.h"
 
 #include <cmath>
 
@@ -127,7 +128,11 @@ void Bullet::OnHit(const Vector3& point, const Vector3& normal, SceneObject* str
                                                          engine::LookRotation(normal));
             break;
         }
-        if (LifeSystem* life = struck->GetComponentInParent<LifeSystem>()) life->ReduceLife(hitDamage);
+        if (LifeSystem* life = struck->GetComponentInParent<LifeSystem>()) {
+            const bool wasAlive = life->LifeCurrent() > 0;
+            life->ReduceLife(hitDamage);
+            if (wasAlive) ReportHitToOwner(m_Owner, point, life->LifeCurrent() <= 0);
+        }
     }
     BulletDestroy();
 }

@@ -1,4 +1,5 @@
 #include "game/weapons/Missile.h"
+#include "game/weapons/hud/HitConfirmation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,7 +332,11 @@ void Missile::OnHit(const Vector3& point, const Vector3& normal, SceneObject* st
             info.effectPool->SpawnGameObjectPoolItem(point + normal * HIT_EFFECT_OFFSET, engine::LookRotation(normal));
         break;
     }
-    if (LifeSystem* life = struck->GetComponentInParent<LifeSystem>()) life->ReduceLife(hitAttackTargetDamage);
+    if (LifeSystem* life = struck->GetComponentInParent<LifeSystem>()) {
+        const bool wasAlive = life->LifeCurrent() > 0;
+        life->ReduceLife(hitAttackTargetDamage);
+        if (wasAlive) ReportHitToOwner(m_Owner, point, life->LifeCurrent() <= 0);
+    }
     MissileDestroy();
 }
 

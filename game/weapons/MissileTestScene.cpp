@@ -21,6 +21,9 @@
 #include "game/aircraft/TestScenePause.h"
 #include "game/content/aircraft/AircraftModel.h"
 #include "game/content/sounds/SoundBank.h"
+#include "game/effects/EffectTemplates.h"
+#include "game/effects/Effect.h"
+#include "game/effects/MinimumScreenSize.h"
 #include "game/weapons/FighterMissileSystem.h"
 #include "game/weapons/Missile.h"
 #include "game/weapons/MissileTemplates.h"
@@ -55,6 +58,8 @@ void Drone(Scene& scene, int index, const Vector3& position, const Vector3& velo
     drone->AddComponent<BoxCollider>()->SetSize(Vector3(12.0f, 4.0f, 17.0f));
     auto* d = drone->AddComponent<TargetDrone>();
     d->velocity = velocity;
+    d->dieEffect = GetOrBuildEffectTemplates(Engine::Current()->Scenes().TemplateScene()).explosion;
+    drone->AddComponent<MinimumScreenSize>();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/weapons/DontGoThroughThings.h"
 #include "game/displays/OutlinedText.h"
 #include "game/weapons/hud/GunSight.h"
+#include "game/weapons/hud/HitConfirmation.h"
 #include "game/weapons/hud/MissileAimHUD.h"
 #include "game/weapons/hud/MachineGunStateUISettings.h"
 #include "game/weapons/hud/MissileStateUISettings.h"
@@ -40,6 +41,7 @@ void RegisterWeaponTypes() {
         .Operation("SetColor", &MachineGunStateUISettings::SetColor);
     TypeRegistry::Register<TargetDrone>("TargetDrone");
     TypeRegistry::Register<GunSight>("GunSight");
+    TypeRegistry::Register<HitConfirmation>("HitConfirmation");
     TypeRegistry::Register<OutlinedText>("OutlinedText"); // the HUD labels
 
     RegisterAimMarkerAnimation();

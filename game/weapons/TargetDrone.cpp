@@ -7,10 +7,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/weapons/Pool.h"
+#include "game/weapons/PoolItem.h"
+#include "game/weapons/PoolManager.h"
 
 void TargetDrone::Fields(engine::FieldVisitor& v) {
     engine::Field(v, "lifeMax", lifeMax);
     engine::Field(v, "velocity", velocity);
+    engine::Field(v, "dieEffect", dieEffect);
 }
 
 void TargetDrone::TraceFields(engine::FieldVisitor& v) {
@@ -32,5 +36,13 @@ void TargetDrone::ReduceLife(int32_t life) {
     m_LifeCurrent = std::max(0, m_LifeCurrent - life);
     if (m_LifeCurrent > 0) return;
     engine::Log::Info("{0} destroyed at {1} s", Name(), engine::Time::GameTime());
+    if (engine::Alive(dieEffect)) {
+        if (PoolManager* manager = PoolManager::GetInstance()) {
+            if (Pool* pool = manager->GetPool_AutoCreate(dieEffect))
+                pool->SpawnGameObjectPoolItem(GetTransform()->Position(), GetTransform()->Rotation());
+        } else {
+            engine::Log::Error("TargetDrone on {0}: no PoolManager in the scene for the die effect", Name());
+        }
+    }
     GetObject()->SetActive(false);
 }

@@ -3,7 +3,11 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/GLReadback.h"
@@ -14,6 +18,20 @@
 namespace engine {
 
 namespace {
+
+// SDL's display back ends (Wayland in particular) complain on stderr, ahead
+// of our own messages, when the session has no runtime directory (a shell
+// over ssh, a container, a CI job). Give them a private one instead.
+void EnsureRuntimeDirectory() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (dir && *dir) return;
+    std::string path = "/tmp/aeroduel-runtime-" + std::to_string(static_cast<unsigned long>(getuid()));
+    struct stat st {};
+    if (mkdir(path.c_str(), 0700) != 0 &&
+        !(lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0))
+        return; // not ours or not private: leave SDL to say what it says
+    setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+}
 
 class SdlPlatform final : public Platform {
 public:
@@ -28,6 +46,7 @@ public:
         m_Offscreen = offscreen;
         m_Subsystems = SDL_INIT_VIDEO | (offscreen ? 0u : (SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR));
         if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        EnsureRuntimeDirectory();
         if (SDL_InitSubSystem(m_Subsystems) != 0) {
             Log::Error("Platform: SDL could not start the {0} video: {1}", offscreen ? "offscreen" : "desktop",
                        SDL_GetError());

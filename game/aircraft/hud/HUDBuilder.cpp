@@ -18,6 +18,7 @@
 #include "game/aircraft/input/FighterMobileInputSystem.h"
 #include "game/weapons/FighterMachineGunSystem.h"
 #include "game/weapons/hud/GunHUD.h"
+#include "game/weapons/hud/HitConfirmation.h"
 #include "game/content/sprites/SpriteAtlas.h"
 #include "game/displays/OutlinedText.h"
 
@@ -171,6 +172,7 @@ bool ConfigureHUD(engine::Scene& scene, SceneObject* aircraftRoot) {
     auto* hud = aircraftRoot->GetComponent<FighterHUDSystem>();
     if (!hud) return false;
     HUDWidgets widgets = BuildHUD(scene, *hud);
+    HitConfirmation::Build(scene, aircraftRoot);
     auto* camera = aircraftRoot->GetComponent<FighterCameraSystem>();
     if (camera) camera->speedPanel = widgets.speedPanel;
     if (auto* gun = aircraftRoot->GetComponent<FighterMachineGunSystem>()) {

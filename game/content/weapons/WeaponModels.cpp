@@ -85,12 +85,12 @@ std::shared_ptr<engine::Mesh> MissileMesh(MissileKind kind) {
 
 std::shared_ptr<engine::Mesh> TracerMesh() {
     static std::shared_ptr<engine::Mesh> mesh = [] {
-        // Two crossed quads 6 m long: a streak from any side.
+        // Two crossed quads 7 m long and half a metre wide: a streak that reads from any side at gun range.
         MeshKit kit;
         kit.SetPainter([](const Vector3& c, const Vector3&) {
             return c.z > 0 ? Color{1.0f, 0.95f, 0.7f, 1} : Color{1.0f, 0.6f, 0.2f, 1};
         });
-        float w = 0.09f, l = 3.0f;
+        float w = 0.25f, l = 7.0f;
         for (int k = 0; k < 2; ++k) {
             Vector3 side = k == 0 ? Vector3(w, 0, 0) : Vector3(0, w, 0);
             Vector3 n = k == 0 ? Vector3(0, 1, 0) : Vector3(1, 0, 0);

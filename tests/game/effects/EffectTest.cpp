@@ -2,6 +2,8 @@
 // the built-in effect templates do so too and fit the missile templates.
 #include <gtest/gtest.h>
 
+#include "game/effects/FallingDebris.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RegisterRender.h"
 #include "game/core/ITrailEffect.h"
@@ -84,7 +86,7 @@ TEST_F(EffectTest, BuiltInOneShotsFinishAndOutlastTheirSounds) {
         Effect* prefab;
         float maxSeconds;
     };
-    for (const Case& c : {Case{set.missileHit, 1.0f}, Case{set.explosion, 3.5f}, Case{set.muzzleFlash, 0.3f}}) {
+    for (const Case& c : {Case{set.missileHit, 1.0f}, Case{set.explosion, 7.0f}, Case{set.muzzleFlash, 0.3f}}) {
         ASSERT_NE(c.prefab, nullptr);
         SCOPED_TRACE(c.prefab->Name());
         EXPECT_FALSE(c.prefab->GetObject()->ActiveSelf());
@@ -101,6 +103,33 @@ TEST_F(EffectTest, BuiltInOneShotsFinishAndOutlastTheirSounds) {
         w.Step(2);
         EXPECT_FALSE(InPool(copy));
         w.Run(c.maxSeconds);
+        EXPECT_TRUE(InPool(copy));
+    }
+}
+
+TEST_F(EffectTest, ExplosionThrowsBurningDebrisThatFallsOnSmokeTrails) {
+    engine::LogCapture cap;
+    EffectTemplateSet set = BuildEffectTemplates(Templates());
+    const engine::Vector3 blast(0.0f, 1500.0f, 0.0f);
+    for (int round = 0; round < 2; ++round) { // a reused copy throws afresh from its new place
+        SceneObject* copy = Spawn(set.explosion, blast + engine::Vector3(round * 500.0f, 0.0f, 0.0f));
+        std::vector<FallingDebris*> pieces;
+        copy->GetComponentsInChildren(pieces);
+        ASSERT_EQ(pieces.size(), size_t(effect_templates::EXPLOSION_DEBRIS_PIECES));
+        w.Run(1.0f);
+        for (FallingDebris* p : pieces)
+            EXPECT_GT(engine::Distance(p->GetTransform()->Position(), copy->GetTransform()->Position()), 20.0f);
+        std::vector<float> peak(pieces.size(), -1e9f);
+        for (int frame = 0; frame < 250; ++frame) { // 5 s
+            w.Step(1);
+            for (size_t i = 0; i < pieces.size(); ++i)
+                peak[i] = std::max(peak[i], pieces[i]->GetTransform()->Position().y);
+        }
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_LT(pieces[i]->Velocity().y, 0.0f);
+            EXPECT_LT(pieces[i]->GetTransform()->Position().y, peak[i] - 20.0f); // well down from its arc's top
+        }
+        w.Run(3.0f);
         EXPECT_TRUE(InPool(copy));
     }
 }

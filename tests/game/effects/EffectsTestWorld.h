@@ -52,9 +52,9 @@ protected:
         return c;
     }
 
-    engine::SceneObject* Spawn(PoolItem* prefab) {
+    engine::SceneObject* Spawn(PoolItem* prefab, const engine::Vector3& at = engine::Vector3(1.0f, 2.0f, 3.0f)) {
         Pool* pool = manager->GetPool_AutoCreate(prefab);
-        return pool->SpawnGameObjectPoolItem(engine::Vector3(1.0f, 2.0f, 3.0f), engine::Quaternion(1, 0, 0, 0));
+        return pool->SpawnGameObjectPoolItem(at, engine::Quaternion(1, 0, 0, 0));
     }
 
     static bool InPool(engine::SceneObject* copy) {
