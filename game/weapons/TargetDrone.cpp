@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/core/MissionResults.h"
 
 void TargetDrone::Fields(engine::FieldVisitor& v) {
     engine::Field(v, "lifeMax", lifeMax);
@@ -32,5 +33,6 @@ void TargetDrone::ReduceLife(int32_t life) {
     m_LifeCurrent = std::max(0, m_LifeCurrent - life);
     if (m_LifeCurrent > 0) return;
     engine::Log::Info("{0} destroyed at {1} s", Name(), engine::Time::GameTime());
+    MissionResults::AddKill();
     GetObject()->SetActive(false);
 }

@@ -129,7 +129,7 @@ TEST(InputScriptTest, FeedsEventsInTimeOrderAndReportsBadEvents) {
         {R"({"events": [{"t": 1, "touch": 1, "phase": "hover", "pos": [1, 1]}]})",
          "s: events[0].phase: unknown touch phase \"hover\""},
         {R"({"events": [{"t": 1, "jump": true}]})",
-         "s: events[0]: unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton or gamepadConnected)"},
+         "s: events[0]: unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton, gamepadConnected or focus)"},
     };
     for (const auto& [text, message] : bad) {
         aeroduel::InputScript b;
