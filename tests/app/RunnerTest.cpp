@@ -130,6 +130,11 @@ TEST(InputScriptTest, FeedsEventsInTimeOrderAndReportsBadEvents) {
          "s: events[0].phase: unknown touch phase \"hover\""},
         {R"({"events": [{"t": 1, "jump": true}]})",
          "s: events[0]: unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton, gamepadConnected or focus)"},
+        // What a recording says about its run.
+        {R"({"seed": -1, "events": []})", "s.seed: expected an integer from 0 to 4294967295"},
+        {R"({"fps": 0, "events": []})", "s.fps: expected an integer from 1 to 100000"},
+        {R"({"autoplay": "yes", "events": []})", "s.autoplay: expected true or false"},
+        {R"({"scene": 3, "events": []})", "s.scene: expected a scene name"},
     };
     for (const auto& [text, message] : bad) {
         aeroduel::InputScript b;
