@@ -186,6 +186,16 @@ int RunDesktop(const RunnerOptions& o, Session& session, const std::string& scen
     const bool recording = !o.recordFile.empty();
     const bool fixedStep = replaying || recording;
     if (!CheckRecordFile(o.recordFile, err)) return 2;
+    // A trace of a played session, to set beside its replay's.
+    TraceWriter trace;
+    if (!o.traceFile.empty()) {
+        std::string error;
+        if (!trace.Open(o.traceFile, error)) {
+            err << "aeroduel: " << error << "\n";
+            return 2;
+        }
+        trace.SetObjects(o.traceObjects);
+    }
 
     {
         const std::vector<unsigned char> icon = DrawWindowIcon(64);
@@ -229,6 +239,7 @@ int RunDesktop(const RunnerOptions& o, Session& session, const std::string& scen
         float dt = fixedStep ? static_cast<float>(step) : static_cast<float>(now - last);
         last = now;
         e.Frame(dt);
+        trace.WriteFrame(e.Scenes().ActiveScene(), Time::FrameCount(), Time::GameTime());
         if (Input::GetKeyDown(Key::F12)) {
             std::string file = "aeroduel-" + std::to_string(++shot) + ".png";
             if (p.SaveScreenshot(file)) Log::Info("Screenshot written to {0}", file);
