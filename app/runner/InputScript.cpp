@@ -97,6 +97,44 @@ bool InputScript::LoadString(const std::string& text, const std::string& context
         error = context + ": expected an object with an \"events\" array";
         return false;
     }
+    m_Header = InputScriptHeader{};
+    if (root.contains("seed")) {
+        const json& v = root["seed"];
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 4294967295LL) {
+            error = context + ".seed: expected an integer from 0 to 4294967295";
+            return false;
+        }
+        m_Header.seed = static_cast<uint32_t>(v.get<long long>());
+    }
+    if (root.contains("fps")) {
+        const json& v = root["fps"];
+        if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 100000) {
+            error = context + ".fps: expected an integer from 1 to 100000";
+            return false;
+        }
+        m_Header.fps = static_cast<int>(v.get<long long>());
+    }
+    if (root.contains("autoplay")) {
+        if (!root["autoplay"].is_boolean()) {
+            error = context + ".autoplay: expected true or false";
+            return false;
+        }
+        m_Header.autoplay = root["autoplay"].get<bool>();
+    }
+    if (root.contains("scene")) {
+        if (!root["scene"].is_string()) {
+            error = context + ".scene: expected a scene name";
+            return false;
+        }
+        m_Header.scene = root["scene"].get<std::string>();
+    }
+    if (root.contains("seconds")) {
+        if (!root["seconds"].is_number() || root["seconds"].get<double>() < 0) {
+            error = context + ".seconds: expected a number of seconds >= 0";
+            return false;
+        }
+        m_Header.seconds = root["seconds"].get<double>();
+    }
     const json& events = root["events"];
     for (size_t i = 0; i < events.size(); ++i) {
         const json& e = events[i];
@@ -170,8 +208,11 @@ bool InputScript::LoadString(const std::string& text, const std::string& context
         } else if (e.contains("gamepadConnected") && e["gamepadConnected"].is_boolean()) {
             ev.kind = InputEvent::Kind::GamepadConnected;
             ev.down = e["gamepadConnected"].get<bool>();
+        } else if (e.contains("focus") && e["focus"].is_boolean()) {
+            ev.kind = InputEvent::Kind::Focus;
+            ev.down = e["focus"].get<bool>();
         } else {
-            error = where + ": unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton or gamepadConnected)";
+            error = where + ": unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton, gamepadConnected or focus)";
             return false;
         }
         m_Events.push_back(ev);
@@ -213,6 +254,9 @@ void InputScript::Feed(double now) {
                 Input::SetGamepadButton(static_cast<engine::GamepadButton>(e.code), e.down);
                 break;
             case InputEvent::Kind::GamepadConnected: Input::SetGamepadConnected(e.down); break;
+            case InputEvent::Kind::Focus:
+                if (m_OnFocus) m_OnFocus(e.down);
+                break;
         }
     }
 }

@@ -33,7 +33,7 @@ std::string UsageText() {
     return "usage: aeroduel [--headless | --offscreen] [--scene NAME] [--seconds N] [--seed S]\n"
            "                [--input SCRIPT] [--trace FILE] [--trace-objects A,B]\n"
            "                [--screenshot FILE --at T] [--fps N] [--width W --height H]\n"
-           "                [--fullscreen] [--list-scenes] [--help]\n";
+           "                [--fullscreen] [--autoplay] [--record FILE] [--list-scenes] [--help]\n";
 }
 
 std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +54,8 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, 
         else if (a == "--offscreen") o.offscreen = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--list-scenes") o.listScenes = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--record") { if (!value(o.recordFile)) return std::nullopt; }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--input") { if (!value(o.inputScript)) return std::nullopt; }

@@ -28,6 +28,8 @@ struct RunnerOptions {
     int fps = 60;                // frames per simulated second (headless)
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool autoplay = false;       // a bot flies the player's aircraft
+    std::string recordFile;      // writes the session's input as an input script
     bool listScenes = false;
     bool help = false;
 };

@@ -1,6 +1,7 @@
 #include "app/runner/Runner.h"
 
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <ostream>
 
@@ -8,18 +9,24 @@
 
 #include "app/runner/DemoScene.h"
 #include "app/runner/Example.h"
+#include "app/runner/FocusPause.h"
 #include "app/runner/InputScript.h"
+#include "app/runner/Recorder.h"
 #include "app/runner/Setup.h"
 #include "app/runner/Trace.h"
+#include "app/runner/WindowIcon.h"
 #include "engine/core/Core.h"
 #include "engine/anim/RegisterAnim.h"
 #include "engine/audio/RegisterAudio.h"
+#include "engine/data/Preferences.h"
 #include "engine/data/SceneFile.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/render/RegisterParticles.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/ui/RegisterUI.h"
 #include "game/ai/RegisterAI.h"
+#include "game/bot/RegisterBot.h"
+#include "game/core/MissionResults.h"
 #include "game/aircraft/RegisterAircraft.h"
 #include "game/displays/RegisterDisplays.h"
 #include "game/effects/RegisterEffects.h"
@@ -28,6 +35,8 @@
 #include "game/flow/settings/RegisterSettings.h"
 #include "game/flow/settings/Settings.h"
 #include "game/content/ContentScenes.h"
+#include "game/content/RegisterContent.h"
+#include "game/content/sounds/MusicPlayer.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/weapons/RegisterWeapons.h"
 #include "game/services/RegisterServices.h"
@@ -49,6 +58,8 @@ void RegisterAllTypes() {
     RegisterWeaponTypes();
     RegisterAircraftTypes();
     RegisterAITypes();
+    bot::RegisterBotTypes();
+    content::RegisterContentTypes();
     RegisterDisplayTypes();
     RegisterFlowTypes();
     RegisterSettingsTypes();
@@ -81,18 +92,35 @@ void RegisterScenes(Engine& e) {
 
 namespace {
 
-// Simulated time: fixed frames, optional input script, trace and screenshot.
-int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sceneName, std::ostream& out,
-                 std::ostream& err) {
-    Engine& e = *session.engine;
-    InputScript script;
-    if (!o.inputScript.empty()) {
-        std::string error;
-        if (!script.LoadFile(o.inputScript, error)) {
-            err << "aeroduel: " << error << "\n";
-            return 2;
-        }
+// Where the desktop game remembers its window between runs.
+constexpr const char* FULLSCREEN_PREF = "WindowFullscreen";
+
+// A file the recording can be written to, checked before the run so that
+// a bad path is reported at once and not after a long session.
+bool CheckRecordFile(const std::string& path, std::ostream& err) {
+    if (path.empty()) return true;
+    std::string error;
+    InputRecorder probe;
+    if (probe.Save(path, error)) return true;
+    err << "aeroduel: " << error << "\n";
+    return false;
+}
+
+bool SaveRecording(const InputRecorder& recorder, const std::string& path, std::ostream& err) {
+    std::string error;
+    if (recorder.Save(path, error)) {
+        Log::Info("Recorded {0} input events to {1}", recorder.EventCount(), path);
+        return true;
     }
+    err << "aeroduel: " << error << "\n";
+    return false;
+}
+
+// Simulated time: fixed frames, optional input script, trace, screenshot
+// and recording.
+int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sceneName, InputScript& script,
+                 std::ostream& out, std::ostream& err) {
+    Engine& e = *session.engine;
     TraceWriter trace;
     if (!o.traceFile.empty()) {
         std::string error;
@@ -102,17 +130,27 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
         }
         trace.SetObjects(o.traceObjects);
     }
+    if (!CheckRecordFile(o.recordFile, err)) return 2;
+    const bool recording = !o.recordFile.empty();
+    InputRecorder recorder;
+    if (recording) recorder.Begin(o.seed, o.fps, sceneName, o.autoplay);
+    FocusPause pause;
+    long frame = 0;
+    script.SetFocusHandler([&](bool focused) {
+        pause.SetFocused(focused);
+        if (recording) recorder.Focus(frame, focused);
+    });
 
     uint64_t errorsBefore = Log::Count(LogLevel::Error);
     auto wallStart = std::chrono::steady_clock::now();
     e.Scenes().LoadScene(sceneName);
     const float dt = 1.0f / static_cast<float>(o.fps);
     const long frames = std::lround(o.seconds * o.fps);
-    long frame = 0;
     bool shotTaken = o.screenshotFile.empty();
     bool outputFailed = false;
     for (; frame < frames && !e.QuitRequested(); ++frame) {
         script.Feed(static_cast<double>(frame) / o.fps);
+        if (recording) recorder.CaptureFrame(frame);
         e.Frame(dt);
         trace.WriteFrame(e.Scenes().ActiveScene(), Time::FrameCount(), Time::GameTime());
         // The last frame takes a shot asked for at the very end, whatever
@@ -141,6 +179,11 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
     }
     double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    script.SetFocusHandler(nullptr);
+    if (recording) {
+        recorder.End(frame);
+        SaveRecording(recorder, o.recordFile, err);
+    }
 
     nlohmann::json summary;
     Scene* active = e.Scenes().ActiveScene();
@@ -149,47 +192,135 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
     summary["frames"] = frame;
     summary["errors"] = Log::Count(LogLevel::Error) - errorsBefore;
     summary["wall_ms"] = std::round(wallMs * 10.0) / 10.0;
+    summary["result"] = MissionResults::ResultName(MissionResults::GetResult());
+    summary["kills"] = MissionResults::Kills();
+    summary["deaths"] = MissionResults::Deaths();
     out << summary.dump() << "\n";
     return outputFailed ? 1 : 0;
 }
 
-// The desktop loop: real time, platform events, F12 writes a screenshot.
-int RunDesktop(const RunnerOptions& o, Session& session, const std::string& sceneName) {
+// The desktop loop: platform events, F12 writes a screenshot. A session
+// that is recorded or replayed runs on the fixed frame step (paced to real
+// time): a replay is exact only when every frame has the length it had
+// when it was recorded, and recording the length of each frame instead
+// would tie the replay to the recording machine's frame rate. Otherwise
+// frames follow real time.
+int RunDesktop(const RunnerOptions& o, Session& session, const std::string& sceneName, InputScript& script,
+               std::ostream& err) {
     Engine& e = *session.engine;
     Platform& p = *session.platform;
+    const bool replaying = !o.inputScript.empty();
+    const bool recording = !o.recordFile.empty();
+    const bool fixedStep = replaying || recording;
+    if (!CheckRecordFile(o.recordFile, err)) return 2;
+    // A trace of a played session, to set beside its replay's.
+    TraceWriter trace;
+    if (!o.traceFile.empty()) {
+        std::string error;
+        if (!trace.Open(o.traceFile, error)) {
+            err << "aeroduel: " << error << "\n";
+            return 2;
+        }
+        trace.SetObjects(o.traceObjects);
+    }
+
+    {
+        const std::vector<unsigned char> icon = DrawWindowIcon(64);
+        p.SetIcon(64, 64, icon.data());
+    }
+    // The window as the player left it last time; --fullscreen always wins.
+    if (!o.fullscreen && Preferences::GetInt(FULLSCREEN_PREF, 0) == 1) p.SetFullscreen(true);
+    // A replay plays its recorded input only.
+    if (replaying) p.SetFeedsInput(false);
+
     content::SoundBank::GenerateAll();
     // A player who never opened the settings still steers by touch.
     Settings::StoreMissingDefaults();
+    content::MusicPlayer::StartPersistent(e.Scenes());
     e.Scenes().LoadScene(sceneName);
-    double last = p.Time();
+
+    InputRecorder recorder;
+    if (recording) recorder.Begin(o.seed, o.fps, sceneName, o.autoplay);
+    FocusPause pause;
+    long frame = 0;
+    script.SetFocusHandler([&](bool focused) {
+        pause.SetFocused(focused);
+        if (recording) recorder.Focus(frame, focused);
+    });
+
+    const double step = 1.0 / o.fps;
+    const double start = p.Time();
+    double last = start;
     int shot = 0;
-    while (!e.QuitRequested()) {
+    bool fullscreen = p.IsFullscreen();
+    for (; !e.QuitRequested(); ++frame) {
         if (!p.PumpEvents()) break;
         // Read before the frame: the frame ends by clearing this frame's key presses.
-        const bool screenshot = Input::GetKeyDown(Key::F12), fullscreen = Input::GetKeyDown(Key::F11);
+        const bool screenshot = Input::GetKeyDown(Key::F12);
+        // In a replay the recorded focus changes pause and resume instead.
+        if (p.FocusChanged() && !replaying) {
+            pause.SetFocused(p.HasFocus());
+            if (recording) recorder.Focus(frame, p.HasFocus());
+        }
+        if (replaying) script.Feed(static_cast<double>(frame) * step);
+        if (recording) recorder.CaptureFrame(frame);
         double now = p.Time();
-        float dt = static_cast<float>(now - last);
+        float dt = fixedStep ? static_cast<float>(step) : static_cast<float>(now - last);
         last = now;
         e.Frame(dt);
+        trace.WriteFrame(e.Scenes().ActiveScene(), Time::FrameCount(), Time::GameTime());
         if (screenshot) {
             std::string file = "aeroduel-" + std::to_string(++shot) + ".png";
             if (p.SaveScreenshot(file)) Log::Info("Screenshot written to {0}", file);
         }
-        if (fullscreen) p.ToggleFullscreen();
+        // F11 is the platform's own (it toggles as the key goes down); the
+        // choice is kept for the next run.
+        if (p.IsFullscreen() != fullscreen) {
+            fullscreen = p.IsFullscreen();
+            Preferences::SetInt(FULLSCREEN_PREF, fullscreen ? 1 : 0);
+        }
         p.SwapBuffers();
+        if (fixedStep) {
+            const double due = start + static_cast<double>(frame + 1) * step;
+            const double wait = due - p.Time();
+            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
-    (void)o;
+    script.SetFocusHandler(nullptr);
+    if (recording) {
+        recorder.End(frame);
+        if (!SaveRecording(recorder, o.recordFile, err)) return 2;
+    }
     return 0;
 }
 
 } // namespace
 
-int Run(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
-    if (o.help) {
+int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.help) {
         out << UsageText();
         return 0;
     }
     RegisterAllTypes();
+    RunnerOptions o = options;
+    // A recorded session says how it was run: its seed, frame rate, scene
+    // and whether the bot flew.
+    InputScript script;
+    if (!o.inputScript.empty()) {
+        std::string error;
+        if (!script.LoadFile(o.inputScript, error)) {
+            err << "aeroduel: " << error << "\n";
+            return 2;
+        }
+        const InputScriptHeader& h = script.Header();
+        if (h.seed) o.seed = *h.seed;
+        if (h.fps) o.fps = *h.fps;
+        if (h.autoplay && *h.autoplay) o.autoplay = true;
+        if (o.scene.empty()) o.scene = h.scene;
+    }
+    MissionResults::Reset();
+    if (o.autoplay) bot::InstallBotPilot();
+    else bot::UninstallBotPilot();
     Random::InitState(o.seed);
     Input::Reset();
     std::string sceneName;
@@ -213,8 +344,11 @@ int Run(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     Session session = CreateSession(o, err);
     if (!session.engine) return 2;
     RegisterScenes(*session.engine);
-    if (o.headless || o.offscreen) return RunSimulated(o, session, sceneName, out, err);
-    return RunDesktop(o, session, sceneName);
+    int status = (o.headless || o.offscreen) ? RunSimulated(o, session, sceneName, script, out, err)
+                                             : RunDesktop(o, session, sceneName, script, err);
+    // The next run in this process starts with the player flying.
+    bot::UninstallBotPilot();
+    return status;
 }
 
 int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

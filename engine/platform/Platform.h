@@ -44,6 +44,16 @@ public:
     bool FocusChanged() const { return m_FocusChanged; }
     bool Resized() const { return m_Resized; }
 
+    // While off, PumpEvents still handles the window (quit, focus, size)
+    // but feeds no keys, mouse, touches or pads to the input system: a
+    // replay in a window plays its recorded input only.
+    void SetFeedsInput(bool feeds) { m_FeedsInput = feeds; }
+    bool FeedsInput() const { return m_FeedsInput; }
+
+    // The window's icon from 8-bit RGBA pixels, rows top first (no-op
+    // without a window).
+    virtual void SetIcon(int width, int height, const unsigned char* rgba) {}
+
     virtual void SetFullscreen(bool fullscreen) {}
     virtual bool IsFullscreen() const { return false; }
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
@@ -57,6 +67,7 @@ public:
     virtual double Time() const;
 
 protected:
+    bool m_FeedsInput = true;
     bool m_FocusChanged = false;
     bool m_Resized = false;
 };

@@ -10,6 +10,7 @@
 #include "game/weapons/Pool.h"
 #include "game/weapons/PoolItem.h"
 #include "game/weapons/PoolManager.h"
+#include "game/core/MissionResults.h"
 
 void TargetDrone::Fields(engine::FieldVisitor& v) {
     engine::Field(v, "lifeMax", lifeMax);
@@ -44,5 +45,6 @@ void TargetDrone::ReduceLife(int32_t life) {
             engine::Log::Error("TargetDrone on {0}: no PoolManager in the scene for the die effect", Name());
         }
     }
+    MissionResults::AddKill();
     GetObject()->SetActive(false);
 }

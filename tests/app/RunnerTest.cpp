@@ -185,7 +185,7 @@ TEST(InputScriptTest, FeedsEventsInTimeOrderAndReportsBadEvents) {
         {R"({"events": [{"t": 1, "touch": 1, "phase": "hover", "pos": [1, 1]}]})",
          "s: events[0].phase: unknown touch phase \"hover\""},
         {R"({"events": [{"t": 1, "jump": true}]})",
-         "s: events[0]: unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton or gamepadConnected)"},
+         "s: events[0]: unknown event (expected key, mouse, touch, accel, gamepad, gamepadButton, gamepadConnected or focus)"},
         // Numbers outside their range are refused, never wrapped or made infinite.
         {R"({"events": [{"t": 1, "mouse": [1, 1], "button": 4294967296, "down": true}]})",
          "s: events[0]: a mouse button event needs \"button\": 0..2 and \"down\""},
@@ -196,6 +196,11 @@ TEST(InputScriptTest, FeedsEventsInTimeOrderAndReportsBadEvents) {
         {R"({"events": [{"t": 1, "accel": [0, 1e39, 0]}]})", "s: events[0].accel: expected [x, y, z] (finite numbers)"},
         {R"({"events": [{"t": 1, "gamepad": "LeftX", "value": 2}]})",
          "s: events[0]: a gamepad event needs a known axis name and a \"value\" from -1 to 1"},
+        // What a recording says about its run.
+        {R"({"seed": -1, "events": []})", "s.seed: expected an integer from 0 to 4294967295"},
+        {R"({"fps": 0, "events": []})", "s.fps: expected an integer from 1 to 100000"},
+        {R"({"autoplay": "yes", "events": []})", "s.autoplay: expected true or false"},
+        {R"({"scene": 3, "events": []})", "s.scene: expected a scene name"},
     };
     for (const auto& [text, message] : bad) {
         aeroduel::InputScript b;

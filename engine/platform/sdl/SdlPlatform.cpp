@@ -146,9 +146,11 @@ public:
                     (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
                      (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                     ToggleFullscreen();
-                sdl_detail::FeedInputEvent(e, m_InputContext);
+                if (m_FeedsInput) sdl_detail::FeedInputEvent(e, m_InputContext);
                 break;
-            default: sdl_detail::FeedInputEvent(e, m_InputContext); break;
+            default:
+                if (m_FeedsInput) sdl_detail::FeedInputEvent(e, m_InputContext);
+                break;
             }
         }
         return !m_Quit;
@@ -173,6 +175,18 @@ public:
         UpdateSize();
     }
     bool IsFullscreen() const override { return m_Fullscreen; }
+
+    void SetIcon(int width, int height, const unsigned char* rgba) override {
+        if (!m_Window || m_Offscreen || !rgba || width <= 0 || height <= 0) return;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
+                                                               width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!icon) {
+            Log::Warning("Platform: the window icon could not be set: {0}", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(m_Window, icon);
+        SDL_FreeSurface(icon);
+    }
 
     void SetVsync(bool vsync) override {
         if (!m_Context) return;

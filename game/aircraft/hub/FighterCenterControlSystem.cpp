@@ -12,6 +12,7 @@
 #include "game/aircraft/input/FighterHardwareInputSystem.h"
 #include "game/aircraft/input/FighterMobileInputSystem.h"
 #include "game/core/AppPlatform.h"
+#include "game/core/AutoPilot.h"
 #include "game/displays/FighterRadarSystem.h"
 #include "game/displays/FighterSateliteSystem.h"
 #include "game/weapons/FighterMachineGunSystem.h"
@@ -100,6 +101,20 @@ void FighterCenterControlSystem::Start() {
 }
 
 void FighterCenterControlSystem::ChooseInputSystem() {
+    ChoosePlayerInputSystem();
+    // A bot pilot, when one is installed, takes the player's place: the
+    // player's own input systems keep their flags but get no subscriber.
+    if (Component* c = AutoPilot::CreateFor(*GetObject())) {
+        if (auto* bot = dynamic_cast<FighterBaseInputSystem*>(c)) {
+            m_AutoPilotInputSystem = bot;
+            m_FighterInputSystem = bot;
+        } else {
+            Log::Error("FighterCenterControlSystem on {0}: the autopilot is not an input system", Name());
+        }
+    }
+}
+
+void FighterCenterControlSystem::ChoosePlayerInputSystem() {
     FighterHardwareInputSystem* keyboard = m_FighterHardwareInputSystem;
     FighterMobileInputSystem* touch = m_FighterMobileInputSystem;
     if (Live(keyboard)) keyboard->m_ActiveHardwareFlag = !OpenMobileInputMode;
@@ -194,8 +209,8 @@ void FighterCenterControlSystem::DisableAllSystem() {
                             m_FighterAnimationSystem,     m_FighterHUDSystem,         m_FighterCameraSystem,
                             m_FighterMachineGunSystem,    m_FighterMissileSystem,     m_FighterRadarSystem,
                             m_FighterSateliteSystem,
-                            // Gamepad steering stops with the other inputs.
-                            m_FighterGamepadInputSystem};
+                            // Gamepad steering and the bot stop with the other inputs.
+                            m_FighterGamepadInputSystem, m_AutoPilotInputSystem};
     for (Component* c : systems)
         if (Live(c)) c->SetEnabled(false);
 }

@@ -54,6 +54,7 @@ protected:
 
 private:
     void ChooseInputSystem();
+    void ChoosePlayerInputSystem();
     void ReportMissingSystems() const;
 
     FighterBaseInputSystem* m_FighterInputSystem = nullptr;
@@ -71,6 +72,8 @@ private:
 
     // Desktop gamepad steering, when the aircraft carries it.
     FighterGamepadInputSystem* m_FighterGamepadInputSystem = nullptr;
+    // The bot pilot flying in the player's place, when one is installed.
+    FighterBaseInputSystem* m_AutoPilotInputSystem = nullptr;
 
     bool m_Bound = false;
     // One entry per subscription made by the binding: removes it again.

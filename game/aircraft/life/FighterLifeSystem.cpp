@@ -10,6 +10,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/Camera.h"
 #include "game/core/LayerMask.h"
+#include "game/core/MissionResults.h"
 #include "game/effects/BloodScreenEffect.h"
 #include "game/weapons/Pool.h"
 #include "game/weapons/PoolItem.h"
@@ -134,6 +135,7 @@ void FighterLifeSystem::UpdateDamageEffects() {
 void FighterLifeSystem::CheckDeath() {
     if (m_LifeCurrent > 0 || m_DeathEventLock) return;
     m_DeathEventLock = true; // before raising: a target may cause more damage
+    MissionResults::AddDeath();
     deathEvent.Invoke();
 }
 

@@ -18,7 +18,8 @@ using Generator = std::vector<float> (*)(int, uint32_t);
 struct Recipe {
     SoundBank::Entry entry;
     Generator make;
-    uint32_t salt; // each clip draws its own noise
+    uint32_t salt;      // each clip draws its own noise
+    bool eager = true;  // made with the shared set; else on first use (the music takes long to make)
 };
 
 const std::vector<Recipe>& Recipes() {
@@ -38,6 +39,7 @@ const std::vector<Recipe>& Recipes() {
         {{"Wind", true}, &synth::Wind, 13},
         {{"SwitchCue", false}, &synth::SwitchCue, 14},
         {{"Notify", false}, &synth::Notify, 15},
+        {{"MusicLoop", true}, &synth::MusicLoop, 16, false},
     };
     return recipes;
 }
@@ -50,6 +52,8 @@ const Recipe* FindRecipe(const std::string& name) {
 
 struct Bank {
     std::once_flag once;
+    std::mutex lazyMutex; // guards lazyClips, the clips made on first use
+    std::map<std::string, std::shared_ptr<engine::AudioClip>> lazyClips;
     std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
     double seconds = 0.0;
 };
@@ -65,7 +69,8 @@ double EnsureGenerated() {
     double took = 0.0;
     std::call_once(b.once, [&] {
         auto start = std::chrono::steady_clock::now();
-        for (const Recipe& r : Recipes()) b.clips[r.entry.name] = SoundBank::Synthesize(r.entry.name);
+        for (const Recipe& r : Recipes())
+            if (r.eager) b.clips[r.entry.name] = SoundBank::Synthesize(r.entry.name);
         took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         b.seconds = took;
         engine::Log::Info("Synthesised {0} sound clips in {1} ms", b.clips.size(), int(took * 1000.0 + 0.5));
@@ -97,9 +102,29 @@ std::shared_ptr<engine::AudioClip> SoundBank::Synthesize(const std::string& name
     return engine::AudioClip::Create(name, r->make(sampleRate, seed * 2654435761u + r->salt), 1, sampleRate);
 }
 
+namespace {
+// A clip made on first use; `took` gets the seconds spent making it now.
+std::shared_ptr<engine::AudioClip> GetLazy(const std::string& name, double& took) {
+    Bank& b = TheBank();
+    std::lock_guard<std::mutex> lock(b.lazyMutex);
+    auto it = b.lazyClips.find(name);
+    if (it != b.lazyClips.end()) return it->second;
+    auto start = std::chrono::steady_clock::now();
+    auto clip = SoundBank::Synthesize(name);
+    took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    engine::Log::Info("Synthesised {0} in {1} ms", name, int(took * 1000.0 + 0.5));
+    b.lazyClips[name] = clip;
+    return clip;
+}
+} // namespace
+
 std::shared_ptr<engine::AudioClip> SoundBank::Get(const std::string& name) {
     EnsureGenerated();
     Bank& b = TheBank();
+    if (const Recipe* r = FindRecipe(name); r && !r->eager) {
+        double took = 0.0;
+        return GetLazy(name, took);
+    }
     auto it = b.clips.find(name);
     if (it == b.clips.end()) {
         engine::Log::Error("No synthesised sound named \"{0}\"", name);
@@ -113,7 +138,16 @@ bool SoundBank::IsLoop(const std::string& name) {
     return r && r->entry.loop;
 }
 
-double SoundBank::GenerateAll() { return EnsureGenerated(); }
+double SoundBank::GenerateAll() {
+    double took = EnsureGenerated();
+    for (const Recipe& r : Recipes()) {
+        if (r.eager) continue;
+        double t = 0.0;
+        GetLazy(r.entry.name, t);
+        took += t;
+    }
+    return took;
+}
 
 void SoundBank::RegisterAssets() {
     // The mix's output groups, so scene files can name them.

@@ -23,6 +23,7 @@ std::vector<float> Rain(int rate, uint32_t seed);           // loop 3 s: hiss wi
 std::vector<float> Wind(int rate, uint32_t seed);           // loop 4 s: high-speed rush
 std::vector<float> SwitchCue(int rate, uint32_t seed);      // 0.18 s: two rising blips
 std::vector<float> Notify(int rate, uint32_t seed);         // 0.45 s: two-note chime
+std::vector<float> MusicLoop(int rate, uint32_t seed);      // loop MUSIC_BARS bars at MUSIC_BPM: menus and missions
 
 // Tone frequencies the tests check against.
 inline constexpr double JET_WHINE_HZ = 1850.0;
@@ -31,5 +32,7 @@ inline constexpr double WARNING_HIGH_HZ = 1550.0;
 inline constexpr double LOCK_TONE_HZ = 1600.0;
 inline constexpr double SEEKING_TONE_HZ = 1000.0;
 inline constexpr int GUN_ROUNDS_PER_LOOP = 10;
+inline constexpr double MUSIC_BPM = 128.0;
+inline constexpr int MUSIC_BARS = 16;
 
 } // namespace content::synth

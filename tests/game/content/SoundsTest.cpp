@@ -87,7 +87,8 @@ TEST(SoundBank, EveryClipIsWellFormedAndLoopsAreSeamless) {
         EXPECT_EQ(clip->Channels(), 1);
         EXPECT_EQ(clip->Frequency(), SoundBank::SAMPLE_RATE);
         EXPECT_GT(clip->Length(), 0.03);
-        EXPECT_LE(clip->Length(), 4.0);
+        // Effects are short; the music loop is the one long clip.
+        EXPECT_LE(clip->Length(), std::string(e.name) == "MusicLoop" ? 60.0 : 4.0);
         EXPECT_EQ(SoundBank::IsLoop(e.name), e.loop);
         const std::vector<float>& s = clip->Samples();
         float peak = 0.0f;

@@ -1,0 +1,22 @@
+#include "game/core/AutoPilot.h"
+
+#include <utility>
+
+namespace AutoPilot {
+namespace {
+Maker& Current() {
+    static Maker maker;
+    return maker;
+}
+} // namespace
+
+void Install(Maker maker) { Current() = std::move(maker); }
+void Uninstall() { Current() = nullptr; }
+bool IsInstalled() { return static_cast<bool>(Current()); }
+
+engine::Component* CreateFor(engine::SceneObject& aircraft) {
+    Maker& maker = Current();
+    return maker ? maker(aircraft) : nullptr;
+}
+
+} // namespace AutoPilot
