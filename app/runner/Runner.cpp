@@ -195,6 +195,8 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
     summary["result"] = MissionResults::ResultName(MissionResults::GetResult());
     summary["kills"] = MissionResults::Kills();
     summary["deaths"] = MissionResults::Deaths();
+    if (MissionResults::GetResult() != MissionResults::Result::None)
+        summary["result_at"] = std::round(MissionResults::ResultTime() * 100.0) / 100.0;
     out << summary.dump() << "\n";
     return outputFailed ? 1 : 0;
 }

@@ -1,9 +1,12 @@
 #include "game/core/MissionResults.h"
 
+#include "engine/core/Time.h"
+
 namespace MissionResults {
 namespace {
 struct State {
     Result result = Result::None;
+    double resultTime = 0.0;
     int32_t kills = 0;
     int32_t deaths = 0;
 };
@@ -16,10 +19,13 @@ State& S() {
 void Reset() { S() = State{}; }
 
 void SetResult(Result result) {
-    if (S().result == Result::None) S().result = result;
+    if (S().result != Result::None || result == Result::None) return;
+    S().result = result;
+    S().resultTime = engine::Time::GameTime();
 }
 
 Result GetResult() { return S().result; }
+double ResultTime() { return S().resultTime; }
 
 const char* ResultName(Result result) {
     switch (result) {

@@ -17,6 +17,8 @@ void Reset();
 // by the player's crash on the result screen, nor the other way round.
 void SetResult(Result result);
 Result GetResult();
+// Game time at which the result was set (0 while there is none).
+double ResultTime();
 // "none", "success" or "failure".
 const char* ResultName(Result result);
 

@@ -1,5 +1,7 @@
 #include "game/flow/mission/EnemyDestroyed.h"
 
+#include "game/core/MissionResults.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
@@ -40,6 +42,7 @@ void EnemyDestroyed::Awake() {
 void EnemyDestroyed::ShowUI() {
     m_ShowLock = true;
     ++m_DestroyedCount;
+    MissionResults::AddKill();
 }
 
 void EnemyDestroyed::Update() {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "game/core/MissionResults.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -250,11 +251,13 @@ void MissionManager::CountLeaveOccasion() {
 }
 
 void MissionManager::MissileSuccess() {
+    MissionResults::SetResult(MissionResults::Result::Success);
     CountLeaveOccasion();
     missionSuccessEvent.Invoke();
 }
 
 void MissionManager::MissionFailure() {
+    MissionResults::SetResult(MissionResults::Result::Failure);
     CountLeaveOccasion();
     missionFailureEvent.Invoke();
 }
