@@ -94,6 +94,7 @@ void MenuNavigator::OnEnable() {
     std::erase(stack, this);
     stack.push_back(this);
     m_Focused = nullptr;
+    m_Hovered = nullptr;
     m_HeldDirection = -1;
 }
 
@@ -195,11 +196,14 @@ void MenuNavigator::ReadInput() {
     const uint64_t frame = Time::FrameCount();
     if (!IsTop() || g_HandledFrame == frame) return;
 
-    // The mouse took over: the focus follows the pointed control.
-    Vector2 mouseMove = Input::MouseDelta();
-    if (mouseMove.x != 0.0f || mouseMove.y != 0.0f) {
-        for (Selectable* c : Candidates())
-            if (c->IsHighlighted()) m_Focused = c;
+    // The pointer came onto a control: the focus follows it. A pointer
+    // resting there leaves the keys in charge.
+    Selectable* hovered = nullptr;
+    for (Selectable* c : Candidates())
+        if (c->IsHighlighted()) hovered = c;
+    if (hovered != m_Hovered) {
+        m_Hovered = hovered;
+        if (hovered != nullptr) m_Focused = hovered;
     }
     if (Focused() == nullptr) {
         Selectable* first = nullptr;

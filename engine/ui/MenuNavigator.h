@@ -5,7 +5,7 @@
 // the gamepad's A button presses the focused button (or flips a two-state
 // slider), left and right change a focused slider, and Escape, Backspace or
 // the gamepad's B button raise onBack. Pointing at a control with the mouse
-// moves the focus there too, so the frame never disagrees with the pointer.
+// moves the focus there too, so the frame follows the pointer.
 //
 // Menus stack: only the navigator enabled last (a settings panel opened
 // over the main menu) reads the keys, and one key press is handled by one
@@ -76,6 +76,7 @@ private:
     bool Repeats(int direction, bool pressedNow);
 
     Selectable* m_Focused = nullptr;
+    Selectable* m_Hovered = nullptr;
     int m_HeldDirection = -1;
     double m_NextRepeat = 0.0;
 };
