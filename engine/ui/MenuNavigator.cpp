@@ -273,7 +273,8 @@ void MenuNavigator::LateUpdate() { PlaceFrame(); }
 void MenuNavigator::PlaceFrame() {
     if (focusFrame == nullptr || !Alive(focusFrame)) return;
     SceneObject* frameObject = focusFrame->GetObject();
-    Selectable* s = Focused();
+    // A menu under an open panel shows no focus of its own.
+    Selectable* s = IsTop() ? Focused() : nullptr;
     auto* target = s != nullptr ? s->GetComponent<RectTransform>() : nullptr;
     Transform* parent = frameObject->GetTransform()->Parent();
     if (target == nullptr || parent == nullptr) {

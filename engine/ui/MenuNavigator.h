@@ -34,7 +34,8 @@ class MenuNavigator : public Component {
     // The control focused when the menu opens (none = the first one found).
     SceneObject* firstSelected = nullptr;
     // Shown over the focused control (stretched to it, `focusPadding`
-    // canvas units larger on each side); hidden while nothing is focused.
+    // canvas units larger on each side); hidden while nothing is focused
+    // and while another menu is open over this one.
     RectTransform* focusFrame = nullptr;
     float focusPadding = 6.0f;
     // One key step of a continuous slider, as a share of its range.
