@@ -103,6 +103,8 @@ void MenuNavigator::OnDisable() {
     if (focusFrame != nullptr && Alive(focusFrame)) focusFrame->GetObject()->SetActive(false);
 }
 
+bool MenuNavigator::HandledThisFrame() { return g_HandledFrame == Time::FrameCount(); }
+
 bool MenuNavigator::IsTop() const { return !Stack().empty() && Stack().back() == this; }
 
 std::vector<Selectable*> MenuNavigator::Candidates() const {

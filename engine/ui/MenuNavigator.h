@@ -64,6 +64,9 @@ class MenuNavigator : public Component {
     std::vector<Selectable*> Candidates() const;
     // Whether this navigator is the one reading the keys.
     bool IsTop() const;
+    // Whether a menu already took this frame's key press (a pause key
+    // handler checks it, so Escape that closed a panel does not also resume).
+    static bool HandledThisFrame();
 
 protected:
     void OnEnable() override;

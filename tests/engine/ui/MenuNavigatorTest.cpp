@@ -169,7 +169,12 @@ TEST_F(MenuNavigatorTest, APanelOverTheMenuTakesTheKeysAndEscapeClosesOnlyThePan
     EXPECT_EQ(panelClicks, 1);
     EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 0);
 
-    Press(Key::Escape);
+    Input::SetKey(Key::Escape, true);
+    w.Step();
+    EXPECT_TRUE(MenuNavigator::HandledThisFrame()); // a pause key handler leaves this press alone
+    Input::SetKey(Key::Escape, false);
+    w.Step();
+    EXPECT_FALSE(MenuNavigator::HandledThisFrame());
     EXPECT_FALSE(panel->ActiveSelf());
     EXPECT_EQ(backs, 0); // the same press did not reach the menu below
     EXPECT_TRUE(nav->IsTop());
