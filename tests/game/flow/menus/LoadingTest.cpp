@@ -174,7 +174,7 @@ TEST_F(LoadingTest, FlashSceneShowsItsBarOnlyAfterTheFirstScreen) {
 TEST_F(LoadingTest, LoadMainCountsTheOccasionAndGoesToTheMenuThroughTheLoadingScene) {
     FlowWorld f;
     auto* helper = f.w.Create("Helper")->AddComponent<LoadingHelper>();
-    helper->LoadMain();
+    menu_test::CallInFrame(f.w, [helper] { helper->LoadMain(); });
     EXPECT_EQ(LoadingHelper::GetName(), "MainMenu");
     EXPECT_EQ(f.Active(), "Loading");
     f.w.Run(1.5f);

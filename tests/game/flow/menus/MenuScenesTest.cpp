@@ -46,8 +46,10 @@ protected:
         return o;
     }
     void Click(const std::string& path) {
-        if (SceneObject* o = Find(path)) o->GetComponent<Button>()->Press();
-        w.Step();
+        if (SceneObject* o = Find(path)) {
+            Button* b = o->GetComponent<Button>();
+            menu_test::CallInFrame(w, [b] { b->Press(); });
+        }
     }
     void Key(engine::Key k) {
         Input::SetKey(k, true);
@@ -147,6 +149,18 @@ TEST_F(MenuScenesTest, PlayGoesThroughTheLoadingSceneToTheChosenMissionOnce) {
     EXPECT_EQ(Active().Name(), "FlightTestF22");
 }
 
+TEST_F(MenuScenesTest, WhileTheTrainingRangeLoadsTheMenuUnderneathTakesNoKeys) {
+    w.Engine().Scenes().LoadScene("MainMenu");
+    w.Step(2);
+    Click("MenuCanvas/Side/TrainingButton");
+    EXPECT_TRUE(Find("MenuCanvas/LoadingObj")->ActiveSelf());
+    Key(engine::Key::Enter); // the focus is still on PLAY, under the loading panel
+    EXPECT_TRUE(LoadingHelper::GetName().empty());
+    EXPECT_EQ(Active().Name(), "MainMenu");
+    w.Run(1.5f);
+    EXPECT_EQ(Active().Name(), "MissileTest");
+}
+
 TEST_F(MenuScenesTest, SettingsPanelInAMissionOffersTheWayBackToTheMenu) {
     w.Engine().Scenes().LoadScene("F18");
     SceneObject* canvas = Active().CreateObject("PauseCanvas");
@@ -163,8 +177,8 @@ TEST_F(MenuScenesTest, SettingsPanelInAMissionOffersTheWayBackToTheMenu) {
     }
     SceneObject* back = Find("PauseCanvas/SettingsPanel(Clone)/Window/Buttons/MainMenuButton");
     EXPECT_TRUE(back->ActiveSelf());
-    back->GetComponent<Button>()->Press();
-    w.Step();
+    Button* backButton = back->GetComponent<Button>();
+    menu_test::CallInFrame(w, [backButton] { backButton->Press(); });
     EXPECT_EQ(Active().Name(), "Loading");
     EXPECT_EQ(LoadingHelper::GetName(), "MainMenu");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/Core.h"
@@ -50,6 +51,28 @@ protected:
 
     std::filesystem::path m_Dir;
 };
+
+// Runs a call inside the next frame, as a button press does in the game: a
+// scene change it asks for then happens at the end of that frame instead of
+// at once, under the caller's feet.
+class FrameCall : public engine::Component {
+    ENGINE_COMPONENT(FrameCall)
+    std::function<void()> call;
+
+protected:
+    void Update() override {
+        if (!call) return;
+        auto c = std::move(call);
+        call = nullptr;
+        c();
+    }
+};
+
+inline void CallInFrame(testing_support::TestWorld& w, std::function<void()> call) {
+    auto* c = w.Engine().Scenes().ActiveScene()->CreateObject("FrameCall")->AddComponent<FrameCall>();
+    c->call = std::move(call);
+    w.Step();
+}
 
 // The loading scene as the game builds it from data, reduced to what the
 // tests look at: a bar and a label.

@@ -242,12 +242,16 @@ TEST_F(SelectionTest, PlayPressedTwiceStartsOneLoadOfTheChosenMission) {
     PlaneWorld p(3, 3);
     p.f.w.Step();
     p.selector->ChangePlane(1);
-    p.selector->LoadGame();
-    p.selector->LoadGame(); // same frame
-    p.f.w.Step();
+    PlaneSelector* selector = p.selector;
+    menu_test::CallInFrame(p.f.w, [selector] {
+        selector->LoadGame();
+        EXPECT_TRUE(selector->IsLoading());
+        selector->LoadGame(); // the second press of the same frame
+    });
     EXPECT_EQ(LoadingHelper::GetName(), "F22");
     EXPECT_EQ(p.f.Active(), "Loading");
-    EXPECT_TRUE(p.selector->IsLoading());
+    p.f.w.Run(1.5f);
+    EXPECT_EQ(p.f.Active(), "F22");
 }
 
 TEST_F(SelectionTest, MissingMissionScenesUseTheirStandInOrKeepTheMenu) {
@@ -256,17 +260,18 @@ TEST_F(SelectionTest, MissingMissionScenesUseTheirStandInOrKeepTheMenu) {
         p.selector->standInScenes = {"Target", "Target", "Target"};
         p.f.w.Step();
         LogCapture cap;
-        p.selector->LoadGame();
-        p.f.w.Step();
+        PlaneSelector* selector = p.selector;
+        menu_test::CallInFrame(p.f.w, [selector] { selector->LoadGame(); });
         EXPECT_EQ(LoadingHelper::GetName(), "Target");
+        EXPECT_EQ(p.f.Active(), "Loading");
         EXPECT_EQ(cap.Warnings().size(), 1u);
     }
     {
         PlaneWorld p(3, 3, false);
         p.f.w.Step();
         LogCapture cap;
-        p.selector->LoadGame();
-        p.f.w.Step();
+        PlaneSelector* selector = p.selector;
+        menu_test::CallInFrame(p.f.w, [selector] { selector->LoadGame(); });
         EXPECT_EQ(p.f.Active(), "Boot");
         EXPECT_FALSE(p.selector->IsLoading()); // the player may try again
         EXPECT_EQ(cap.Errors().size(), 1u);
