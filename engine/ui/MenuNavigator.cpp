@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -86,6 +87,7 @@ void MenuNavigator::Fields(FieldVisitor& v) {
     Field(v, "sliderStep", sliderStep);
     Field(v, "repeatDelay", repeatDelay);
     Field(v, "repeatInterval", repeatInterval);
+    Field(v, "moveSound", moveSound);
     Field(v, "onBack", onBack);
 }
 
@@ -265,7 +267,12 @@ void MenuNavigator::ReadInput() {
     } else {
         handled = Move(static_cast<NavigationDirection>(direction));
     }
+    if (handled) PlayMoveSound();
     if (handled || edge) g_HandledFrame = frame;
+}
+
+void MenuNavigator::PlayMoveSound() {
+    if (moveSound != nullptr && Alive(moveSound) && moveSound->clip) moveSound->Play();
 }
 
 void MenuNavigator::Update() { ReadInput(); }

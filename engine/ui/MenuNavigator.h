@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class AudioSource;
 class RectTransform;
 class Selectable;
 class SceneObject;
@@ -43,6 +44,8 @@ class MenuNavigator : public Component {
     // Stick and held-arrow repetition, seconds of real time.
     float repeatDelay = 0.4f;
     float repeatInterval = 0.12f;
+    // Played when the focus moves or a slider steps (none = silent).
+    AudioSource* moveSound = nullptr;
     SceneEvent onBack;
 
     void Fields(FieldVisitor& v) override;
@@ -77,6 +80,7 @@ protected:
 private:
     void ReadInput();
     void PlaceFrame();
+    void PlayMoveSound();
     bool Repeats(int direction, bool pressedNow);
 
     Selectable* m_Focused = nullptr;

@@ -1,6 +1,8 @@
 // The menu scenes and the settings panel as the game ships them (data under
 // assets/): they load without a complaint, and their buttons, keys and
 // panels are wired to what they say.
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/RegisterInput.h"
@@ -33,6 +35,7 @@ protected:
             sm.AddToBuildList(name, [](Scene&) { return true; });
         InstallInputModule();
         InstallUIModule();
+        w.Engine().AddModule(AudioModule::Create(true));
     }
     void TearDown() override {
         Settings::ClearForcedAccelerometer();
@@ -118,6 +121,8 @@ TEST_F(MenuScenesTest, KeyboardDrivesTheMenuAndEscapeClosesTheSettingsPanel) {
     Key(engine::Key::Enter);
     EXPECT_EQ(Find("MenuCanvas/Side/WeatherButton/Value")->GetComponent<Text>()->GetText(), "Rainy Day");
     EXPECT_FLOAT_EQ(Find("RainEffect")->GetComponent<content::RainEffect>()->RainIntensity, 1.0f);
+    EXPECT_TRUE(Find("RainSound")->GetComponent<AudioSource>()->IsPlaying());
+    EXPECT_TRUE(Find("MenuCanvas")->GetComponent<AudioSource>()->IsPlaying()); // the click
 
     for (int i = 0; i < 3; ++i) Key(engine::Key::DownArrow); // play, training, settings
     EXPECT_EQ(nav->Focused()->GetObject()->Name(), "SettingsButton");
