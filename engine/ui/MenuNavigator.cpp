@@ -228,7 +228,7 @@ void MenuNavigator::ReadInput() {
         return;
     }
     if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::KeypadEnter) || Input::GetKeyDown(Key::Space) ||
-        Input::GetGamepadButtonDown(GamepadButton::A)) {
+        Input::GetGamepadButtonDown(GamepadButton::A) || Input::GetGamepadButtonDown(GamepadButton::Start)) {
         g_HandledFrame = frame;
         Submit();
         return;

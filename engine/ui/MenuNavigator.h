@@ -2,9 +2,9 @@
 // Keyboard and gamepad control of a menu: one of the menu's buttons and
 // sliders has the focus, shown by a frame; arrows, the d-pad or the left
 // stick move it to the nearest control in that direction, Enter, Space or
-// the gamepad's A button presses the focused button (or flips a two-state
-// slider), left and right change a focused slider, and Escape, Backspace or
-// the gamepad's B button raise onBack. Pointing at a control with the mouse
+// the gamepad's A (or Start) button presses the focused button (or flips a
+// two-state slider), left and right change a focused slider, and Escape,
+// Backspace or the gamepad's B button raise onBack. Pointing at a control with the mouse
 // moves the focus there too, so the frame follows the pointer.
 //
 // Menus stack: only the navigator enabled last (a settings panel opened
