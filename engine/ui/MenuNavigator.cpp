@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -86,6 +87,7 @@ void MenuNavigator::Fields(FieldVisitor& v) {
     Field(v, "sliderStep", sliderStep);
     Field(v, "repeatDelay", repeatDelay);
     Field(v, "repeatInterval", repeatInterval);
+    Field(v, "moveSound", moveSound);
     Field(v, "onBack", onBack);
 }
 
@@ -94,6 +96,7 @@ void MenuNavigator::OnEnable() {
     std::erase(stack, this);
     stack.push_back(this);
     m_Focused = nullptr;
+    m_Hovered = nullptr;
     m_HeldDirection = -1;
 }
 
@@ -101,6 +104,8 @@ void MenuNavigator::OnDisable() {
     std::erase(Stack(), this);
     if (focusFrame != nullptr && Alive(focusFrame)) focusFrame->GetObject()->SetActive(false);
 }
+
+bool MenuNavigator::HandledThisFrame() { return g_HandledFrame == Time::FrameCount(); }
 
 bool MenuNavigator::IsTop() const { return !Stack().empty() && Stack().back() == this; }
 
@@ -195,11 +200,14 @@ void MenuNavigator::ReadInput() {
     const uint64_t frame = Time::FrameCount();
     if (!IsTop() || g_HandledFrame == frame) return;
 
-    // The mouse took over: the focus follows the pointed control.
-    Vector2 mouseMove = Input::MouseDelta();
-    if (mouseMove.x != 0.0f || mouseMove.y != 0.0f) {
-        for (Selectable* c : Candidates())
-            if (c->IsHighlighted()) m_Focused = c;
+    // The pointer came onto a control: the focus follows it. A pointer
+    // resting there leaves the keys in charge.
+    Selectable* hovered = nullptr;
+    for (Selectable* c : Candidates())
+        if (c->IsHighlighted()) hovered = c;
+    if (hovered != m_Hovered) {
+        m_Hovered = hovered;
+        if (hovered != nullptr) m_Focused = hovered;
     }
     if (Focused() == nullptr) {
         Selectable* first = nullptr;
@@ -220,7 +228,7 @@ void MenuNavigator::ReadInput() {
         return;
     }
     if (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::KeypadEnter) || Input::GetKeyDown(Key::Space) ||
-        Input::GetGamepadButtonDown(GamepadButton::A)) {
+        Input::GetGamepadButtonDown(GamepadButton::A) || Input::GetGamepadButtonDown(GamepadButton::Start)) {
         g_HandledFrame = frame;
         Submit();
         return;
@@ -259,7 +267,12 @@ void MenuNavigator::ReadInput() {
     } else {
         handled = Move(static_cast<NavigationDirection>(direction));
     }
+    if (handled) PlayMoveSound();
     if (handled || edge) g_HandledFrame = frame;
+}
+
+void MenuNavigator::PlayMoveSound() {
+    if (moveSound != nullptr && Alive(moveSound) && moveSound->clip) moveSound->Play();
 }
 
 void MenuNavigator::Update() { ReadInput(); }
@@ -269,7 +282,8 @@ void MenuNavigator::LateUpdate() { PlaceFrame(); }
 void MenuNavigator::PlaceFrame() {
     if (focusFrame == nullptr || !Alive(focusFrame)) return;
     SceneObject* frameObject = focusFrame->GetObject();
-    Selectable* s = Focused();
+    // A menu under an open panel shows no focus of its own.
+    Selectable* s = IsTop() ? Focused() : nullptr;
     auto* target = s != nullptr ? s->GetComponent<RectTransform>() : nullptr;
     Transform* parent = frameObject->GetTransform()->Parent();
     if (target == nullptr || parent == nullptr) {

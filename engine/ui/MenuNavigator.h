@@ -2,10 +2,10 @@
 // Keyboard and gamepad control of a menu: one of the menu's buttons and
 // sliders has the focus, shown by a frame; arrows, the d-pad or the left
 // stick move it to the nearest control in that direction, Enter, Space or
-// the gamepad's A button presses the focused button (or flips a two-state
-// slider), left and right change a focused slider, and Escape, Backspace or
-// the gamepad's B button raise onBack. Pointing at a control with the mouse
-// moves the focus there too, so the frame never disagrees with the pointer.
+// the gamepad's A (or Start) button presses the focused button (or flips a
+// two-state slider), left and right change a focused slider, and Escape,
+// Backspace or the gamepad's B button raise onBack. Pointing at a control with the mouse
+// moves the focus there too, so the frame follows the pointer.
 //
 // Menus stack: only the navigator enabled last (a settings panel opened
 // over the main menu) reads the keys, and one key press is handled by one
@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class AudioSource;
 class RectTransform;
 class Selectable;
 class SceneObject;
@@ -34,7 +35,8 @@ class MenuNavigator : public Component {
     // The control focused when the menu opens (none = the first one found).
     SceneObject* firstSelected = nullptr;
     // Shown over the focused control (stretched to it, `focusPadding`
-    // canvas units larger on each side); hidden while nothing is focused.
+    // canvas units larger on each side); hidden while nothing is focused
+    // and while another menu is open over this one.
     RectTransform* focusFrame = nullptr;
     float focusPadding = 6.0f;
     // One key step of a continuous slider, as a share of its range.
@@ -42,6 +44,8 @@ class MenuNavigator : public Component {
     // Stick and held-arrow repetition, seconds of real time.
     float repeatDelay = 0.4f;
     float repeatInterval = 0.12f;
+    // Played when the focus moves or a slider steps (none = silent).
+    AudioSource* moveSound = nullptr;
     SceneEvent onBack;
 
     void Fields(FieldVisitor& v) override;
@@ -63,6 +67,9 @@ class MenuNavigator : public Component {
     std::vector<Selectable*> Candidates() const;
     // Whether this navigator is the one reading the keys.
     bool IsTop() const;
+    // Whether a menu already took this frame's key press (a pause key
+    // handler checks it, so Escape that closed a panel does not also resume).
+    static bool HandledThisFrame();
 
 protected:
     void OnEnable() override;
@@ -73,9 +80,11 @@ protected:
 private:
     void ReadInput();
     void PlaceFrame();
+    void PlayMoveSound();
     bool Repeats(int direction, bool pressedNow);
 
     Selectable* m_Focused = nullptr;
+    Selectable* m_Hovered = nullptr;
     int m_HeldDirection = -1;
     double m_NextRepeat = 0.0;
 };

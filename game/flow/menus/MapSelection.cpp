@@ -1,5 +1,6 @@
 #include "game/flow/menus/MapSelection.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -54,6 +55,7 @@ void MapSelection::Fields(engine::FieldVisitor& v) {
     Field(v, "intensityRain", intensityRain);
     Field(v, "pPTerrain", pPTerrain);
     Field(v, "pPWeather", pPWeather);
+    Field(v, "rainSound", rainSound);
 }
 
 bool MapSelection::InMainMenu() const {
@@ -91,6 +93,10 @@ void MapSelection::SetWeather(int value) {
     if (value != 0 && value != 1) return;
     const bool rainy = value == 1;
     if (rainEffect != nullptr && Alive(rainEffect)) rainEffect->RainIntensity = rainy ? 1.0f : 0.0f;
+    if (rainSound != nullptr && Alive(rainSound) && rainSound->clip) {
+        if (rainy && !rainSound->IsPlaying()) rainSound->Play();
+        if (!rainy) rainSound->Stop();
+    }
     if (InMainMenu()) SetLabel(skyBoxText, rainy ? RAINY_TEXT : SUNNY_TEXT);
     SetIntensity(sunSunny, rainy ? intensityRain : intensitySun);
     SetIntensity(sunRain, rainy ? intensitySun : intensityRain);

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class AudioSource;
 class Light;
 class Material;
 class SceneObject;
@@ -44,6 +45,8 @@ public:
     content::RainEffect* rainEffect = nullptr;
     std::string pPTerrain = "pPTerrain";
     std::string pPWeather = "pPWeather";
+    // The sound of the rain, played while it rains (optional).
+    engine::AudioSource* rainSound = nullptr;
 
     void Fields(engine::FieldVisitor& v) override;
 

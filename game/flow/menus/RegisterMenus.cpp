@@ -1,5 +1,6 @@
 #include "game/flow/menus/RegisterMenus.h"
 
+#include "engine/audio/RegisterAudio.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/AssetRegistry.h"
 #include "engine/render/Material.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/RegisterUI.h"
 #include "engine/ui/Sprite.h"
 #include "game/content/RegisterContent.h"
+#include "game/content/sounds/SoundBank.h"
 #include "game/content/sprites/SpriteAtlas.h"
 #include "game/content/weather/Weather.h"
 #include "game/flow/menus/FlashScene.h"
@@ -45,7 +47,9 @@ void RegisterMenuAssets() {
 void RegisterMenuTypes() {
     using engine::TypeRegistry;
     engine::RegisterUITypes();
-    content::RegisterContentTypes(); // the rain effect the weather drives
+    engine::RegisterAudioTypes();            // menu clicks and the rain's sound
+    content::SoundBank::RegisterAssets();
+    content::RegisterContentTypes();         // the rain effect the weather drives
     TypeRegistry::Register<engine::MenuNavigator>("MenuNavigator")
         .Operation("Submit", &engine::MenuNavigator::Submit)
         .Operation("Back", &engine::MenuNavigator::Back);
