@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/services/RegisterServices.h"
 #include "game/flow/menus/LoadScene.h"
 #include "game/flow/menus/LoadingHelper.h"
 #include "tests/support/TestWorld.h"
@@ -27,6 +28,7 @@ class PreferencesSandbox : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFlowTypes();
+        RegisterServicesTypes(); // the main menu carries the advert and app services
         engine::Input::Reset();
         engine::Screen::SetSize(1280, 720);
         engine::Time::SetTimeScale(1.0f);
