@@ -1,5 +1,6 @@
 #include "game/ai/library/DogfightScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ void DogfightCamera::Fields(FieldVisitor& v) {
     Field(v, "offset", offset);
     Field(v, "followRate", followRate);
     Field(v, "idleSwitchTime", idleSwitchTime);
+    Field(v, "killViewTime", killViewTime);
+}
+
+void DogfightCamera::TraceFields(FieldVisitor& v) {
+    std::string followed = m_Followed && Alive(m_Followed) ? m_Followed->GetObject()->Name() : std::string();
+    Field(v, "followed", followed);
+    Field(v, "killTimer", m_KillTimer);
 }
 
 AIFighterCenterControlSystem* DogfightCamera::PickFighter() const {
@@ -64,14 +72,24 @@ void DogfightCamera::LateUpdate() {
             const AIStateKind kind = m_Followed->CurrentStateKind();
             m_Idle = (kind == AIStateKind::Attack || kind == AIStateKind::Chase) ? 0.0f : m_Idle + dt;
         }
-        if (gone || m_Idle > idleSwitchTime) {
+        if (gone || (m_Idle > idleSwitchTime && m_KillTimer <= 0.0f)) {
             m_Followed = PickFighter();
             m_Idle = 0.0f;
+            m_LastTarget = nullptr;
         }
         if (!m_Followed) return;
         followed = m_Followed->GetObject();
         lookAt = AIFighterTransitionCondition::LiveTarget(m_Followed);
+        // The target just went down (back to its pool): watch the explosion.
+        if (m_LastTarget && m_LastTarget != lookAt &&
+            (!Alive(m_LastTarget) || !m_LastTarget->ActiveInHierarchy())) {
+            m_KillPoint = m_LastTargetPosition;
+            m_KillTimer = killViewTime;
+        }
+        m_LastTarget = lookAt;
+        if (lookAt) m_LastTargetPosition = lookAt->GetTransform()->Position();
     }
+    m_KillTimer = std::max(0.0f, m_KillTimer - dt);
     const Transform* t = followed->GetTransform();
     Transform* self = GetTransform();
     const Vector3 wanted = t->TransformPoint(offset);
@@ -82,7 +100,9 @@ void DogfightCamera::LateUpdate() {
     self->SetPosition(p);
     // Frame the fighter with its target when it has one close enough to show.
     Vector3 focus = t->TransformPoint(Vector3(0.0f, 0.0f, 60.0f));
-    if (lookAt && Distance(lookAt->GetTransform()->Position(), t->Position()) < 1500.0f)
+    if (m_KillTimer > 0.0f)
+        focus = Lerp(t->Position(), m_KillPoint, 0.5f);
+    else if (lookAt && Distance(lookAt->GetTransform()->Position(), t->Position()) < 1500.0f)
         focus = Lerp(t->Position(), lookAt->GetTransform()->Position(), 0.35f);
     self->LookAt(focus, t->Up());
 }

@@ -26,8 +26,11 @@ public:
     float followRate = 4.0f;                    // 1/s
     // Seconds a followed fighter may go without a fight before the camera looks for another.
     float idleSwitchTime = 8.0f;
+    // Seconds the camera keeps looking where the followed fighter's target went down.
+    float killViewTime = 2.5f;
 
     void Fields(engine::FieldVisitor& v) override;
+    void TraceFields(engine::FieldVisitor& v) override;
 
 protected:
     void LateUpdate() override;
@@ -36,6 +39,10 @@ private:
     AIFighterCenterControlSystem* PickFighter() const;
 
     AIFighterCenterControlSystem* m_Followed = nullptr;
+    engine::SceneObject* m_LastTarget = nullptr;
+    engine::Vector3 m_LastTargetPosition{0.0f};
+    engine::Vector3 m_KillPoint{0.0f};
+    float m_KillTimer = 0.0f;
     float m_Idle = 0.0f;
     bool m_Placed = false;
 };
