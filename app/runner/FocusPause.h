@@ -1,8 +1,9 @@
 #pragma once
 // Pauses the game while its window is not focused, as a desktop player
 // expects when switching to another program: game time stops (time scale
-// 0) and every sound pauses; focus back resumes both. A pause the game
-// made itself (its pause menu) is left as it is on both edges.
+// 0) and every sound pauses; focus back resumes both. In a mission the
+// pause menu opens instead and stays until the player resumes. A pause the
+// game made itself (its pause menu) is left as it is on both edges.
 //
 // Replays feed the recorded focus changes through the same switch, so a
 // recorded pause comes back at the same frame.
