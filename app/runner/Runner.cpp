@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -272,7 +273,10 @@ int RunDesktop(const RunnerOptions& o, Session& session, const std::string& scen
         e.Frame(dt);
         trace.WriteFrame(e.Scenes().ActiveScene(), Time::FrameCount(), Time::GameTime());
         if (screenshot) {
-            std::string file = "aeroduel-" + std::to_string(++shot) + ".png";
+            // Never over a picture of an earlier session.
+            std::string file;
+            do file = "aeroduel-" + std::to_string(++shot) + ".png";
+            while (std::filesystem::exists(file) && shot < 100000);
             if (p.SaveScreenshot(file)) Log::Info("Screenshot written to {0}", file);
         }
         // F11 is the platform's own (it toggles as the key goes down); the
