@@ -57,7 +57,10 @@ std::string TapeLabel(int degrees) {
     case 90: return "E";
     case 180: return "S";
     case 270: return "W";
-    default: return (degrees < 100 ? "0" : "") + std::to_string(degrees / 10);
+    default: {
+        std::string label = degrees < 100 ? "0" : "";
+        return label += std::to_string(degrees / 10);
+    }
     }
 }
 

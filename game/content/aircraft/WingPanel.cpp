@@ -29,7 +29,6 @@ void WingPanel::AddCell(MeshKit& kit, float s0, float s1, float ca0, float cb0, 
     if (midA > 0.05f && midA < 0.95f) us[nu++] = midA;
     us[nu++] = 1.0f;
     auto cAt = [&](int end, float u) { return end == 0 ? ca0 + (cb0 - ca0) * u : ca1 + (cb1 - ca1) * u; };
-    auto sOf = [&](int end) { return end == 0 ? s0 : s1; };
     auto ref = [&](float s, float c) { return At(s, c) + normal * (Thick(s, c) * 0.1f); };
 
     for (int k = 0; k + 1 < nu; ++k) {

@@ -112,7 +112,9 @@ TEST(RendererHeadless, ImageHooksRunInComponentOrderAndChainTextures) {
         for (size_t i = 0; i < 3; ++i) {
             ASSERT_NE(log.destinations[i], nullptr);
             EXPECT_NE(log.destinations[i], log.sources[i]);
-            if (i > 0) EXPECT_EQ(log.sources[i], log.destinations[i - 1]) << "hook " << i;
+            if (i > 0) {
+                EXPECT_EQ(log.sources[i], log.destinations[i - 1]) << "hook " << i;
+            }
         }
         EXPECT_GT(target->WriteCount(), before); // the chain's result reached the camera target
     }

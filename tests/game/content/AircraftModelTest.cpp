@@ -72,8 +72,9 @@ TEST_P(PlayerModel, HasEveryPartItsSystemsNeed) {
             Vector3 e = part->GetTransform()->LocalEulerAngles();
             EXPECT_NEAR(glm::length(e), 0.0f, 1e-3f) << name;
             // Flame roots are attachment points; every other moving part is seen.
-            if (name.find("TailFlameRoot") == std::string::npos)
+            if (name.find("TailFlameRoot") == std::string::npos) {
                 EXPECT_NE(part->GetComponent<engine::MeshRenderer>(), nullptr) << name << " has no mesh";
+            }
         }
     }
 }

@@ -19,7 +19,9 @@ namespace {
 
 void Save(const std::string& name, int w, int h, const std::vector<uint8_t>& px) {
     std::string dir = content_test::ShotsDir();
-    if (!dir.empty()) EXPECT_TRUE(engine::WritePng(dir + "/" + name, w, h, px));
+    if (!dir.empty()) {
+        EXPECT_TRUE(engine::WritePng(dir + "/" + name, w, h, px));
+    }
 }
 
 } // namespace

@@ -107,8 +107,9 @@ TEST(SoundBank, EveryClipIsWellFormedAndLoopsAreSeamless) {
             EXPECT_LE(std::fabs(s.front() - s.back()), p999) << "seam step vs p99.9 step " << p999;
             // A continuous loop (no gaps) keeps its level across the seam.
             auto env = Envelope(s, 0.02);
-            if (*std::min_element(env.begin(), env.end()) > 0.25 * *std::max_element(env.begin(), env.end()))
+            if (*std::min_element(env.begin(), env.end()) > 0.25 * *std::max_element(env.begin(), env.end())) {
                 EXPECT_NEAR(env.front() / env.back(), 1.0, 0.5);
+            }
         } else {
             // One-shots start and end without a click.
             EXPECT_LT(std::fabs(s.front()), 0.05f);

@@ -110,12 +110,14 @@ TEST_P(TerrainStyles, TilesJoinAndKnowTheirNeighbours) {
             EXPECT_EQ(tile->Right(), x + 1 < n ? at(x + 1, z) : nullptr);
             EXPECT_EQ(tile->Bottom(), z > 0 ? at(x, z - 1) : nullptr);
             EXPECT_EQ(tile->Top(), z + 1 < n ? at(x, z + 1) : nullptr);
-            if (x + 1 < n)
+            if (x + 1 < n) {
                 for (int k = 0; k < res; ++k)
                     EXPECT_EQ(tile->terrainData->GetHeight(res - 1, k), at(x + 1, z)->terrainData->GetHeight(0, k));
-            if (z + 1 < n)
+            }
+            if (z + 1 < n) {
                 for (int k = 0; k < res; ++k)
                     EXPECT_EQ(tile->terrainData->GetHeight(k, res - 1), at(x, z + 1)->terrainData->GetHeight(k, 0));
+            }
         }
     // The tiles cover the battle area and its band, centred on the origin.
     Vector3 first = at(0, 0)->GetTransform()->Position();

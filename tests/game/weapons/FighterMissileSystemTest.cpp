@@ -140,7 +140,9 @@ TEST_F(FighterMissileSystemTest, MultiTargetSlotsTakeABABAndTheSalvoSplitsOverTh
         w.Step(1);
         const int after = system->multiTargetStateInfo.LockedTargetNum();
         if (after > before) lockedAt.push_back(frame);
-        if (after < 4) EXPECT_FALSE(lockTone->Enabled());
+        if (after < 4) {
+            EXPECT_FALSE(lockTone->Enabled());
+        }
     }
     ASSERT_EQ(lockedAt.size(), 4u);
     const int chase = static_cast<int>(std::ceil(engine::Magnitude(PanelPoint(a)) / (250.0f * DT)));

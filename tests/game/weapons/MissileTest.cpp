@@ -176,7 +176,9 @@ TEST_F(MissileTest, LeadAimStaysWithinNineTenthsOfTheSeekerAngle) {
             const Vector3 los = engine::Normalized(target->GetTransform()->Position() - m->GetTransform()->Position());
             const float aim = engine::Angle(m->GuidedRotation() * Vector3(0, 0, 1), los);
             EXPECT_LE(aim, 0.9f * c.sightViewAngle + 0.1f) << c.sightViewAngle;
-            if (tracked > 1) EXPECT_GT(aim, 0.9f * c.sightViewAngle - 0.5f) << c.sightViewAngle;
+            if (tracked > 1) {
+                EXPECT_GT(aim, 0.9f * c.sightViewAngle - 0.5f) << c.sightViewAngle;
+            }
         }
         EXPECT_GT(tracked, 2) << c.sightViewAngle;
         engine::Scene::Destroy(target);

@@ -22,6 +22,8 @@ TEST(AIRoutePicture, FighterOnTheRoute) {
     ASSERT_TRUE(content_test::RenderMainCamera(w.Scene(), W, H, px, 3));
     EXPECT_GT(content_test::DistinctColours(px), 30u);
     std::string dir = content_test::ShotsDir();
-    if (!dir.empty()) EXPECT_TRUE(engine::WritePng(dir + "/ai_route.png", W, H, px));
+    if (!dir.empty()) {
+        EXPECT_TRUE(engine::WritePng(dir + "/ai_route.png", W, H, px));
+    }
     engine::RenderSettings::Reset();
 }

@@ -74,8 +74,9 @@ TEST(SurfacePictures, PlayerAircraftWithDeflectedSurfaces) {
             ASSERT_TRUE(content_test::RenderMainCamera(w.Scene(), 1280, 720, px, 40)); // surfaces settle
             EXPECT_GT(content_test::DistinctColours(px), 100u);
             std::string dir = content_test::ShotsDir();
-            if (!dir.empty())
+            if (!dir.empty()) {
                 EXPECT_TRUE(WritePng(dir + "/surfaces_" + type + "_" + pose.name + ".png", 1280, 720, px));
+            }
         }
     }
     RenderSettings::Reset();

@@ -33,7 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float DT = 0.02f;
 const Vector3 REST{0.0f, 3.0f, -15.0f};
 
 bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) { return Distance(a, b) <= eps; }

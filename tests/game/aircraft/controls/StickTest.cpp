@@ -157,7 +157,7 @@ TEST_F(StickTest, DynamicStickWithItsBaseOutsideTheAreaIsPlacedThroughScreenSpac
     Image* area = ImageElement("Area", nullptr, {600, 400});
     SceneObject* holder = Element("Holder", nullptr, {10, 10}, {-100, 50})->GetObject();
     Image* base = ImageElement("Base", holder, {200, 200});
-    auto* s = AddConfigured<DynamicVirtualStick>(area->GetObject(), [&](DynamicVirtualStick* d) {
+    AddConfigured<DynamicVirtualStick>(area->GetObject(), [&](DynamicVirtualStick* d) {
         d->screenImage = area;
         d->backgroundImage = base;
     });
