@@ -8,6 +8,7 @@
 
 #include "app/runner/DemoScene.h"
 #include "app/runner/Example.h"
+#include "app/runner/FocusPause.h"
 #include "app/runner/InputScript.h"
 #include "app/runner/Setup.h"
 #include "app/runner/Trace.h"
@@ -73,6 +74,16 @@ void RegisterScenes(Engine& e) {
 
 namespace {
 
+// A scene whose file is missing or broken has been reported by the loader
+// (naming the file); the run cannot start without it.
+bool LoadFirstScene(Engine& e, const std::string& sceneName, std::ostream& err) {
+    e.Scenes().LoadScene(sceneName);
+    const Scene* active = e.Scenes().ActiveScene();
+    if (active && active->Name() == sceneName) return true;
+    err << "aeroduel: the scene \"" << sceneName << "\" could not be loaded (see the message above)\n";
+    return false;
+}
+
 // Simulated time: fixed frames, optional input script, trace and screenshot.
 int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sceneName, std::ostream& out,
                  std::ostream& err) {
@@ -97,7 +108,7 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
 
     uint64_t errorsBefore = Log::Count(LogLevel::Error);
     auto wallStart = std::chrono::steady_clock::now();
-    e.Scenes().LoadScene(sceneName);
+    if (!LoadFirstScene(e, sceneName, err)) return 2;
     const float dt = 1.0f / static_cast<float>(o.fps);
     const long frames = std::lround(o.seconds * o.fps);
     long frame = 0;
@@ -141,22 +152,26 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
     summary["frames"] = frame;
     summary["errors"] = Log::Count(LogLevel::Error) - errorsBefore;
     summary["wall_ms"] = std::round(wallMs * 10.0) / 10.0;
-    out << summary.dump() << "\n";
+    // Flushed at once: a sanitizer report at exit ends the process without
+    // flushing the streams, and the summary line would be lost.
+    out << summary.dump() << "\n" << std::flush;
     return outputFailed ? 1 : 0;
 }
 
 // The desktop loop: real time, platform events, F12 writes a screenshot.
-int RunDesktop(const RunnerOptions& o, Session& session, const std::string& sceneName) {
+int RunDesktop(const RunnerOptions& o, Session& session, const std::string& sceneName, std::ostream& err) {
     Engine& e = *session.engine;
     Platform& p = *session.platform;
     content::SoundBank::GenerateAll();
     // A player who never opened the settings still steers by touch.
     Settings::StoreMissingDefaults();
-    e.Scenes().LoadScene(sceneName);
+    if (!LoadFirstScene(e, sceneName, err)) return 2;
     double last = p.Time();
     int shot = 0;
+    FocusPause focusPause;
     while (!e.QuitRequested()) {
         if (!p.PumpEvents()) break;
+        focusPause.Update(p.HasFocus());
         double now = p.Time();
         float dt = static_cast<float>(now - last);
         last = now;
@@ -204,7 +219,7 @@ int Run(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     if (!session.engine) return 2;
     RegisterScenes(*session.engine);
     if (o.headless || o.offscreen) return RunSimulated(o, session, sceneName, out, err);
-    return RunDesktop(o, session, sceneName);
+    return RunDesktop(o, session, sceneName, err);
 }
 
 int RunMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -13,6 +13,8 @@
 #include "app/runner/InputScript.h"
 #include "app/runner/Runner.h"
 #include "app/runner/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetRegistry.h"
 #include "engine/input/Input.h"
 #include "tests/support/TestWorld.h"
 
@@ -78,6 +80,34 @@ TEST_F(RunnerTest, BadStartsExitWithStatusTwoAndAMessage) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+TEST_F(RunnerTest, AMissingOrBrokenSceneFileStopsTheRunNamingTheFile) {
+    // The assets folder of this run holds a broken copy of the example scene.
+    const fs::path scenes = dir / "assets" / "AeroDuel" / "Scenes";
+    fs::create_directories(scenes);
+    const std::string root = engine::AssetRegistry::AssetsRoot();
+    engine::AssetRegistry::SetAssetsRoot((dir / "assets").string());
+    struct Case {
+        const char* name;
+        const char* content; // null: no file
+        const char* message;
+    };
+    const Case cases[] = {{"missing", nullptr, "assets/AeroDuel/Scenes/Example.json: cannot open file"},
+                          {"broken", "{\"objects\": [", "assets/AeroDuel/Scenes/Example.json: invalid JSON at line 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(scenes / "Example.json");
+        if (c.content) std::ofstream(scenes / "Example.json") << c.content;
+        engine::LogCapture cap;
+        RunResult r = RunArgs({"--headless", "--scene", "Example", "--seconds", "0.1"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("the scene \"Example\" could not be loaded"), std::string::npos) << r.err;
+        ASSERT_FALSE(cap.Errors().empty());
+        EXPECT_EQ(cap.Errors().front().rfind(c.message, 0), 0u) << cap.Errors().front();
+        EXPECT_TRUE(r.out.empty());
+    }
+    engine::AssetRegistry::SetAssetsRoot(root);
 }
 
 TEST_F(RunnerTest, SummaryLineReportsTheRun) {

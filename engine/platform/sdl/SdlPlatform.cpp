@@ -114,7 +114,8 @@ public:
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: SetFocus(false); break; // some window managers keep focus on minimise
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
                 case SDL_WINDOWEVENT_CLOSE: m_Quit = true; break;
