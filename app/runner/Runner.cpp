@@ -218,7 +218,11 @@ int Run(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     Session session = CreateSession(o, err);
     if (!session.engine) return 2;
     RegisterScenes(*session.engine);
-    if (o.headless || o.offscreen) return RunSimulated(o, session, sceneName, out, err);
+    // A screenshot, a trace or an input script asks for a run in simulated
+    // time, in a window too (with SDL_VIDEODRIVER=offscreen, say): the
+    // desktop loop would never take them.
+    if (o.headless || o.offscreen || !o.screenshotFile.empty() || !o.traceFile.empty() || !o.inputScript.empty())
+        return RunSimulated(o, session, sceneName, out, err);
     return RunDesktop(o, session, sceneName, err);
 }
 

@@ -130,6 +130,14 @@ TEST_F(RunnerTest, AScreenshotThatIsNotWrittenFailsTheRun) {
     EXPECT_NE(r.err.find("the screenshot could not be written to"), std::string::npos) << r.err;
     EXPECT_FALSE(r.out.empty());
 
+    // In a window (here SDL's offscreen driver) a screenshot makes a
+    // simulated run too, instead of the endless desktop loop.
+    fs::path windowed = dir / "windowed.png";
+    r = RunArgs({"--scene", "Example", "--seconds", "0.2", "--width", "64", "--height", "64", "--screenshot",
+                 windowed.string(), "--at", "0.1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(windowed));
+
     // At the very end of the run: the last frame takes it.
     fs::path shot = dir / "end.png";
     r = RunArgs({"--offscreen", "--scene", "Example", "--seconds", "0.3", "--fps", "7", "--width", "64", "--height",
