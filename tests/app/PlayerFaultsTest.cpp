@@ -8,10 +8,12 @@
 #include <sstream>
 
 #include "app/runner/Runner.h"
+#include "app/runner/Setup.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Core.h"
+#include "engine/render/Screen.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -51,6 +53,34 @@ TEST(PlayerFaultsTest, NoGl33ContextStopsTheGameWithAClearMessage) {
     bool named = false;
     for (const std::string& e : cap.Errors()) named = named || e == "Platform: no usable GL context (needs GL 3.3 core or GLES 3.0)";
     EXPECT_TRUE(named);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlayerFaultsTest, WindowResizesAndMinimisingDuringAFightDoNotBreakTheFrame) {
+    // The mission-like test scene with its HUD, radar and screen effects,
+    // drawn while the window changes size, shrinks to a pixel and comes
+    // back. (A minimised window that reports no size keeps its last one.)
+    aeroduel::RunnerOptions o;
+    o.offscreen = true;
+    o.width = 320;
+    o.height = 180;
+    aeroduel::RegisterAllTypes();
+    std::ostringstream err;
+    aeroduel::Session session = aeroduel::CreateSession(o, err);
+    ASSERT_TRUE(session.engine) << err.str();
+    aeroduel::RegisterScenes(*session.engine);
+    LogCapture cap;
+    session.engine->Scenes().LoadScene("MissileTest");
+    const int sizes[][2] = {{320, 180}, {640, 360}, {1, 1}, {1920, 1080}, {180, 320}, {320, 180}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        engine::Screen::SetSize(size[0], size[1]);
+        for (int i = 0; i < 5; ++i) session.engine->Frame(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(cap.Errors().empty()) << cap.Errors().front();
 }
 
 } // namespace

@@ -181,6 +181,7 @@ private:
         SDL_GetWindowSize(m_Window, &ww, &wh);
         SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
         if (dw <= 0 || dh <= 0) dw = ww, dh = wh;
+        if (dw <= 0 || dh <= 0) return; // minimised on some systems: keep the last size
         if (dw != m_Width || dh != m_Height) m_Resized = true;
         m_Width = dw;
         m_Height = dh;
