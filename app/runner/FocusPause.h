@@ -13,11 +13,19 @@ namespace aeroduel {
 class FocusPause {
 public:
     void SetFocused(bool focused);
+    // Once per frame, with whether the window has focus and is shown (not
+    // minimised): calls SetFocused on each change.
+    void Update(bool windowActive) {
+        if (windowActive == m_LastActive) return;
+        m_LastActive = windowActive;
+        SetFocused(windowActive);
+    }
     bool Paused() const { return m_Paused; }
 
 private:
     bool m_Paused = false;
     float m_SavedTimeScale = 1.0f;
+    bool m_LastActive = true;
 };
 
 } // namespace aeroduel

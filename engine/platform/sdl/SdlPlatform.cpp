@@ -133,7 +133,8 @@ public:
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: SetFocus(false); break; // some window managers keep focus on minimise
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
                 case SDL_WINDOWEVENT_CLOSE: m_Quit = true; break;
@@ -213,6 +214,7 @@ private:
         SDL_GetWindowSize(m_Window, &ww, &wh);
         SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
         if (dw <= 0 || dh <= 0) dw = ww, dh = wh;
+        if (dw <= 0 || dh <= 0) return; // minimised on some systems: keep the last size
         if (dw != m_Width || dh != m_Height) m_Resized = true;
         m_Width = dw;
         m_Height = dh;
