@@ -7,6 +7,7 @@
 //   aeroduel_framebench --scene MissileTest --seconds 20 [--warmup 3]
 //       [--quality Low|Medium|High|Ultra|N] [--offscreen] [--input SCRIPT]
 //       [--width 1024 --height 768] [--start-ns NS] [--frames-out FILE]
+//       [--screenshot FILE]   (the last frame, as a PNG)
 //
 // --start-ns is the launch time (CLOCK_REALTIME, `date +%s%N`) so that the
 // start-up figure includes the dynamic loader and the GL driver.
@@ -58,7 +59,7 @@ struct Args {
     double seconds = 20, warmup = 3;
     std::string quality; // empty: the device's default
     bool offscreen = false;
-    std::string input, framesOut;
+    std::string input, framesOut, screenshot;
     int width = 1024, height = 768;
     double startNs = 0;
 };
@@ -84,6 +85,7 @@ bool Parse(int argc, char** argv, Args& a, std::string& error) {
             else if (k == "--quality") a.quality = v;
             else if (k == "--input") a.input = v;
             else if (k == "--frames-out") a.framesOut = v;
+            else if (k == "--screenshot") a.screenshot = v;
             else if (k == "--width") a.width = std::stoi(v);
             else if (k == "--height") a.height = std::stoi(v);
             else if (k == "--start-ns") a.startNs = std::stod(v);
@@ -210,7 +212,8 @@ int main(int argc, char** argv) {
         lastCpu = ProcessCpuMs();
         if (sinceStart >= a.warmup + a.seconds) break;
     }
-    // The first measured frame's dt covers the last warm-up frame's swap.
+    if (!a.screenshot.empty() && !p.SaveScreenshot(a.screenshot))
+        std::cerr << "aeroduel_framebench: the screenshot could not be written to " << a.screenshot << "\n";
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     size_t worst = frameMs.empty() ? 0 : size_t(std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin());
