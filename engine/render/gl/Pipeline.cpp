@@ -240,7 +240,8 @@ void GLPipeline::DrawCamera(Camera& camera, RenderTexture* target, const Vector4
     }
     // Scenery cull distances are set for the "High" level's reach.
     m_SceneryScale = RenderTuning::Get().distanceCulling
-                         ? QualitySettings::Current().drawDistance / QualitySettings::Level(2).drawDistance
+                         ? std::clamp(QualitySettings::Current().drawDistance / QualitySettings::Level(2).drawDistance,
+                                      0.6f, 1.5f)
                          : 1e6f;
 
     // Clear only the camera's rectangle. The sky is drawn after the opaque
@@ -336,7 +337,7 @@ void GLPipeline::CollectScene(Camera& camera, const Matrix4& viewProj) {
     for (MeshRenderer* r : m_Renderers) {
         if (!r->mesh || r->materials.empty() || !camera.DrawsLayer(r->GetObject()->Layer())) continue;
         Mesh& mesh = *r->mesh;
-        if (mesh.positions.empty()) continue;
+        if (mesh.positions.empty() && mesh.IsReadable()) continue;
         if (mesh.GetBounds().extents == Vector3(0) && mesh.positions.size() > 1) mesh.RecalculateBounds();
         Bounds wb = mesh.GetBounds().Transformed(r->GetTransform()->LocalToWorldMatrix());
         if (!BoxVisible(m_Planes, wb)) continue;
