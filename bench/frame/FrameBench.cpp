@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     if (forced >= 0) QualitySettings::SetQualityLevel(forced);
     Renderer* renderer = e.GetModule<Renderer>();
 
-    std::vector<double> frameMs, cpuMs, drawCalls, triangles, frameLoopMs;
+    std::vector<double> frameMs, cpuMs, drawCalls, triangles, frameLoopMs, uiDrawCalls, particles;
     double firstFrameMs = 0, loadMs = 0;
     auto clock = [] { return std::chrono::steady_clock::now(); };
     auto last = clock();
@@ -207,6 +207,8 @@ int main(int argc, char** argv) {
             if (renderer) {
                 drawCalls.push_back(renderer->Stats().drawCalls);
                 triangles.push_back(renderer->Stats().triangles);
+                uiDrawCalls.push_back(renderer->Stats().uiDrawCalls);
+                particles.push_back(renderer->Stats().particles);
             }
         }
         lastCpu = ProcessCpuMs();
@@ -232,6 +234,8 @@ int main(int argc, char** argv) {
     j["frame_loop_ms"] = std::round(Percentile(frameLoopMs, 0.5) * 100) / 100;
     j["draw_calls"] = Percentile(drawCalls, 0.5);
     j["triangles"] = Percentile(triangles, 0.5);
+    j["ui_draw_calls"] = Percentile(uiDrawCalls, 0.5);
+    j["particles"] = Percentile(particles, 0.5);
     j["worst_frame"] = {{"index", worst},
                         {"frame_loop_ms", frameLoopMs.empty() ? 0.0 : std::round(frameLoopMs[worst] * 100) / 100},
                         {"draw_calls", drawCalls.empty() ? 0.0 : drawCalls[worst]}};

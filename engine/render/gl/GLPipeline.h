@@ -114,6 +114,7 @@ private:
     std::vector<MeshRenderer*> m_Renderers;
     std::vector<TerrainRenderer*> m_Terrains;
     std::vector<DrawItem> m_Items;
+    DrawList2D m_Batch; // consecutive canvases drawn in one go
     std::vector<UIVertex> m_ParticleVerts;
     std::vector<uint32_t> m_ParticleIndices;
     std::vector<std::pair<float, uint32_t>> m_ParticleOrder;

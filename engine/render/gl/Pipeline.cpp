@@ -309,10 +309,21 @@ void GLPipeline::DrawCameraUI(Camera& camera, RenderTexture* target, const Vecto
     for (const CameraUISubmission& c : subs.cameraUI) any |= c.camera == &camera;
     if (!any) return;
     BindTarget(target, viewport);
-    // Canvases bound to this camera, in its pixel space.
+    // Canvases bound to this camera, in its pixel space; runs of them in the
+    // same space go as one batch.
     Matrix4 pixelProj = glm::orthoLH_NO(0.0f, viewport.z, 0.0f, viewport.w, -1000.0f, 1000.0f);
-    for (const CameraUISubmission& c : subs.cameraUI)
-        if (c.camera == &camera) DrawList(*c.list, c.model, Matrix4(1.0f), pixelProj, viewport, false);
+    m_Batch.Clear();
+    const Matrix4* model = nullptr;
+    for (const CameraUISubmission& c : subs.cameraUI) {
+        if (c.camera != &camera) continue;
+        if (model && c.model != *model) {
+            DrawList(m_Batch, *model, Matrix4(1.0f), pixelProj, viewport, false);
+            m_Batch.Clear();
+        }
+        model = &c.model;
+        m_Batch.AppendList(*c.list);
+    }
+    if (model) DrawList(m_Batch, *model, Matrix4(1.0f), pixelProj, viewport, false);
 }
 
 Program* GLPipeline::ProgramFor(Material& mat) {
