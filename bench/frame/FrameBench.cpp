@@ -7,6 +7,7 @@
 //   aeroduel_framebench --scene MissileTest --seconds 20 [--warmup 3]
 //       [--quality Low|Medium|High|Ultra|N] [--offscreen] [--input SCRIPT]
 //       [--width 1024 --height 768] [--start-ns NS] [--frames-out FILE]
+//       [--screenshot FILE]   (the last frame, as a PNG)
 //
 // --start-ns is the launch time (CLOCK_REALTIME, `date +%s%N`) so that the
 // start-up figure includes the dynamic loader and the GL driver.
@@ -58,7 +59,7 @@ struct Args {
     double seconds = 20, warmup = 3;
     std::string quality; // empty: the device's default
     bool offscreen = false;
-    std::string input, framesOut;
+    std::string input, framesOut, screenshot;
     int width = 1024, height = 768;
     double startNs = 0;
 };
@@ -84,6 +85,7 @@ bool Parse(int argc, char** argv, Args& a, std::string& error) {
             else if (k == "--quality") a.quality = v;
             else if (k == "--input") a.input = v;
             else if (k == "--frames-out") a.framesOut = v;
+            else if (k == "--screenshot") a.screenshot = v;
             else if (k == "--width") a.width = std::stoi(v);
             else if (k == "--height") a.height = std::stoi(v);
             else if (k == "--start-ns") a.startNs = std::stod(v);
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
     if (forced >= 0) QualitySettings::SetQualityLevel(forced);
     Renderer* renderer = e.GetModule<Renderer>();
 
-    std::vector<double> frameMs, cpuMs, drawCalls, triangles, frameLoopMs;
+    std::vector<double> frameMs, cpuMs, drawCalls, triangles, frameLoopMs, uiDrawCalls, particles;
     double firstFrameMs = 0, loadMs = 0;
     auto clock = [] { return std::chrono::steady_clock::now(); };
     auto last = clock();
@@ -205,12 +207,15 @@ int main(int argc, char** argv) {
             if (renderer) {
                 drawCalls.push_back(renderer->Stats().drawCalls);
                 triangles.push_back(renderer->Stats().triangles);
+                uiDrawCalls.push_back(renderer->Stats().uiDrawCalls);
+                particles.push_back(renderer->Stats().particles);
             }
         }
         lastCpu = ProcessCpuMs();
         if (sinceStart >= a.warmup + a.seconds) break;
     }
-    // The first measured frame's dt covers the last warm-up frame's swap.
+    if (!a.screenshot.empty() && !p.SaveScreenshot(a.screenshot))
+        std::cerr << "aeroduel_framebench: the screenshot could not be written to " << a.screenshot << "\n";
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     size_t worst = frameMs.empty() ? 0 : size_t(std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin());
@@ -229,6 +234,8 @@ int main(int argc, char** argv) {
     j["frame_loop_ms"] = std::round(Percentile(frameLoopMs, 0.5) * 100) / 100;
     j["draw_calls"] = Percentile(drawCalls, 0.5);
     j["triangles"] = Percentile(triangles, 0.5);
+    j["ui_draw_calls"] = Percentile(uiDrawCalls, 0.5);
+    j["particles"] = Percentile(particles, 0.5);
     j["worst_frame"] = {{"index", worst},
                         {"frame_loop_ms", frameLoopMs.empty() ? 0.0 : std::round(frameLoopMs[worst] * 100) / 100},
                         {"draw_calls", drawCalls.empty() ? 0.0 : drawCalls[worst]}};

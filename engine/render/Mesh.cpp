@@ -95,8 +95,10 @@ void Mesh::MakeFlat() {
     ++m_Version;
 }
 
+bool Mesh::Lost() const { return m_Released && m_GpuGeneration != gpu::Generation(); }
+
 SubMesh Mesh::GetSubMesh(size_t i) const {
-    if (submeshes.empty()) return {0, uint32_t(indices.size())};
+    if (submeshes.empty()) return {0, uint32_t(IndexCount())};
     return i < submeshes.size() ? submeshes[i] : SubMesh{};
 }
 

@@ -110,7 +110,7 @@ bool TerrainRenderer::Cache::Refresh(const TerrainData* terrain) {
 const std::shared_ptr<Mesh>& TerrainRenderer::Cache::TileMesh(Tile& tile, int lod) {
     lod = std::clamp(lod, 0, lodCount - 1);
     std::shared_ptr<Mesh>& slot = tile.lods[lod];
-    if (slot) return slot;
+    if (slot && !slot->Lost()) return slot;
     const TerrainData& d = *data;
     int cellsTotal = d.Resolution() - 1;
     const Vector3& size = d.Size();
@@ -159,6 +159,8 @@ const std::shared_ptr<Mesh>& TerrainRenderer::Cache::TileMesh(Tile& tile, int lo
         m->indices.insert(m->indices.end(), {a, b, sb, a, sb, sa, a, sb, b, a, sa, sb});
     }
     m->RecalculateBounds();
+    // Only the renderer draws tiles: keep the GPU copy alone.
+    m->MarkNoLongerReadable();
     slot = std::move(m);
     return slot;
 }
