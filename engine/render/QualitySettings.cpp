@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-const std::vector<QualityLevel>& Levels() {
+const std::vector<QualityLevel>& Defaults() {
     // name, shadows, msaa, draw distance, terrain error, shadow map, render scale,
     // vertex lighting, particle screen size, particle budget
     static const std::vector<QualityLevel> levels = {
@@ -17,6 +17,10 @@ const std::vector<QualityLevel>& Levels() {
         {"High", true, 4, 22000.0f, 1.0f, 1024, 1.0f, false, 0.6f, 12000},
         {"Ultra", true, 4, 35000.0f, 0.6f, 2048, 1.0f, false, 1.0f, 20000},
     };
+    return levels;
+}
+std::vector<QualityLevel>& Levels() {
+    static std::vector<QualityLevel> levels = Defaults();
     return levels;
 }
 constexpr int HARDWARE_DEFAULT = 2;
@@ -49,7 +53,12 @@ const QualityLevel& QualitySettings::Level(int index) {
     return Levels()[size_t(std::clamp(index, 0, LevelCount() - 1))];
 }
 
+QualityLevel& QualitySettings::Edit(int index) {
+    return Levels()[size_t(std::clamp(index, 0, LevelCount() - 1))];
+}
+
 void QualitySettings::Reset() {
+    Levels() = Defaults();
     ms_Level = HARDWARE_DEFAULT;
     ms_Explicit = false;
 }
