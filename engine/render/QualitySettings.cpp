@@ -24,7 +24,7 @@ std::vector<QualityLevel>& Levels() {
     return levels;
 }
 constexpr int HARDWARE_DEFAULT = 2;
-constexpr int SOFTWARE_DEFAULT = 1;
+constexpr int SOFTWARE_DEFAULT = 0;
 } // namespace
 
 const std::vector<std::string>& QualitySettings::Names() {
