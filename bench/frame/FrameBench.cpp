@@ -8,6 +8,11 @@
 //       [--quality Low|Medium|High|Ultra|N] [--offscreen] [--input SCRIPT]
 //       [--width 1024 --height 768] [--start-ns NS] [--frames-out FILE]
 //       [--screenshot FILE]   (the last frame, as a PNG)
+//       [--without sky-after-opaque|front-to-back|distance-culling]...
+//       [--set renderScale=0.5|vertexLighting=0|particleBudget=N|
+//              particleMaxScreenSize=F|drawDistance=M|terrainPixelError=F|shadows=0]...
+// --without and --set switch one saving off (or change one setting of the
+// level played) to weigh what it is worth.
 //
 // --start-ns is the launch time (CLOCK_REALTIME, `date +%s%N`) so that the
 // start-up figure includes the dynamic loader and the GL driver.
@@ -31,6 +36,7 @@
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTuning.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -60,6 +66,7 @@ struct Args {
     std::string quality; // empty: the device's default
     bool offscreen = false;
     std::string input, framesOut, screenshot;
+    std::vector<std::string> without, sets;
     int width = 1024, height = 768;
     double startNs = 0;
 };
@@ -86,6 +93,8 @@ bool Parse(int argc, char** argv, Args& a, std::string& error) {
             else if (k == "--input") a.input = v;
             else if (k == "--frames-out") a.framesOut = v;
             else if (k == "--screenshot") a.screenshot = v;
+            else if (k == "--without") a.without.push_back(v);
+            else if (k == "--set") a.sets.push_back(v);
             else if (k == "--width") a.width = std::stoi(v);
             else if (k == "--height") a.height = std::stoi(v);
             else if (k == "--start-ns") a.startNs = std::stod(v);
@@ -101,6 +110,45 @@ bool Parse(int argc, char** argv, Args& a, std::string& error) {
     if (!(a.seconds > 0) || a.warmup < 0 || a.width < 16 || a.height < 16) {
         error = "--seconds must be > 0, --warmup >= 0 and the size at least 16x16";
         return false;
+    }
+    return true;
+}
+
+bool ApplyTweaks(const Args& a, std::string& error) {
+    using namespace engine;
+    for (const std::string& w : a.without) {
+        RenderTuning& t = RenderTuning::Get();
+        if (w == "sky-after-opaque") t.skyAfterOpaque = false;
+        else if (w == "front-to-back") t.opaqueFrontToBack = false;
+        else if (w == "distance-culling") t.distanceCulling = false;
+        else {
+            error = "--without: unknown saving \"" + w + "\"";
+            return false;
+        }
+    }
+    QualityLevel& q = QualitySettings::Edit(QualitySettings::GetQualityLevel());
+    for (const std::string& s : a.sets) {
+        size_t eq = s.find('=');
+        std::string k = s.substr(0, eq);
+        double v = 0;
+        try {
+            if (eq == std::string::npos) throw 0;
+            v = std::stod(s.substr(eq + 1));
+        } catch (...) {
+            error = "--set needs NAME=NUMBER, got \"" + s + "\"";
+            return false;
+        }
+        if (k == "renderScale") q.renderScale = float(v);
+        else if (k == "vertexLighting") q.vertexLighting = v != 0;
+        else if (k == "particleBudget") q.particleBudget = int(v);
+        else if (k == "particleMaxScreenSize") q.particleMaxScreenSize = float(v);
+        else if (k == "drawDistance") q.drawDistance = float(v);
+        else if (k == "terrainPixelError") q.terrainPixelError = float(v);
+        else if (k == "shadows") q.shadows = v != 0;
+        else {
+            error = "--set: unknown setting \"" + k + "\"";
+            return false;
+        }
     }
     return true;
 }
@@ -171,6 +219,10 @@ int main(int argc, char** argv) {
     double loadStart = NowRealtimeNs();
     e.Scenes().LoadScene(a.scene);
     if (forced >= 0) QualitySettings::SetQualityLevel(forced);
+    if (!ApplyTweaks(a, error)) {
+        std::cerr << "aeroduel_framebench: " << error << "\n";
+        return 2;
+    }
     Renderer* renderer = e.GetModule<Renderer>();
 
     std::vector<double> frameMs, cpuMs, drawCalls, triangles, frameLoopMs, uiDrawCalls, particles;
@@ -224,6 +276,12 @@ int main(int argc, char** argv) {
     j["program"] = "aeroduel";
     j["scene"] = a.scene;
     j["quality"] = QualitySettings::Current().name;
+    if (!a.without.empty() || !a.sets.empty()) {
+        nlohmann::json changes = nlohmann::json::array();
+        for (const auto& w : a.without) changes.push_back("without " + w);
+        for (const auto& s : a.sets) changes.push_back(s);
+        j["changes"] = changes;
+    }
     j["size"] = std::to_string(p.Width()) + "x" + std::to_string(p.Height());
     j["frames"] = frameMs.size();
     j["median_fps"] = medianMs > 0 ? std::round(10000.0 / medianMs) / 10.0 : 0.0;

@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-const std::vector<QualityLevel>& Levels() {
+const std::vector<QualityLevel>& Defaults() {
     // name, shadows, msaa, draw distance, terrain error, shadow map, render scale,
     // vertex lighting, particle screen size, particle budget
     static const std::vector<QualityLevel> levels = {
@@ -19,8 +19,12 @@ const std::vector<QualityLevel>& Levels() {
     };
     return levels;
 }
+std::vector<QualityLevel>& Levels() {
+    static std::vector<QualityLevel> levels = Defaults();
+    return levels;
+}
 constexpr int HARDWARE_DEFAULT = 2;
-constexpr int SOFTWARE_DEFAULT = 1;
+constexpr int SOFTWARE_DEFAULT = 0;
 } // namespace
 
 const std::vector<std::string>& QualitySettings::Names() {
@@ -49,7 +53,12 @@ const QualityLevel& QualitySettings::Level(int index) {
     return Levels()[size_t(std::clamp(index, 0, LevelCount() - 1))];
 }
 
+QualityLevel& QualitySettings::Edit(int index) {
+    return Levels()[size_t(std::clamp(index, 0, LevelCount() - 1))];
+}
+
 void QualitySettings::Reset() {
+    Levels() = Defaults();
     ms_Level = HARDWARE_DEFAULT;
     ms_Explicit = false;
 }

@@ -40,7 +40,11 @@ public:
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
     static const QualityLevel& Current();
     static const QualityLevel& Level(int index); // clamped
-    // Changes before the first frame (e.g. the default level); tests reset.
+    // Changes a level's settings (clamped index): for benchmarks and tests
+    // that weigh one setting at a time. Names stay as they are.
+    static QualityLevel& Edit(int index);
+    // Back to the built-in levels and the hardware default level, with no
+    // choice made (tests).
     static void Reset();
 
     // The level a device starts at: one that holds 60 frames per second on

@@ -68,8 +68,9 @@ out vec4 o_Color;
 void main() {
     vec3 toEye = u_CameraPos - v_WorldPos;
     vec3 n;
-    // Terrain skirts (uv.y > 0) keep the surface normal so seams stay invisible.
-    if ((FLAT || _Flat > 0.5) && !(TERRAIN && v_UV.y > 0.0001)) {
+    // Terrain skirts (colour alpha 0) keep the surface normal so seams stay invisible.
+    bool skirt = TERRAIN && v_Color.a < 0.5;
+    if ((FLAT || _Flat > 0.5) && !skirt) {
         // Face normal from screen derivatives: the faceted low-poly look
         // on shared vertices; turned to face the viewer.
         n = normalize(cross(dFdx(v_WorldPos), dFdy(v_WorldPos)));
@@ -79,6 +80,7 @@ void main() {
         if (!gl_FrontFacing) n = -n;
     }
     vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
+    if (TERRAIN) albedo.a = 1.0;
     float diffuse = max(dot(n, u_LightDir), 0.0);
     if (u_ShadowParams.x > 0.0 && diffuse > 0.0) {
         // Directional shadow map, faded out at the map's edge.
@@ -252,6 +254,7 @@ void main() {
     vec3 n = normalize(u_NormalMatrix * a_Normal);
     if (FACETS && dot(n, toEye) < 0.0) n = -n;
     vec4 albedo = _Color * a_Color;
+    albedo.a = FACETS ? 1.0 : albedo.a; // terrain skirts carry a marker in alpha
     float diffuse = max(dot(n, u_LightDir), 0.0);
     vec3 ambient = u_Ambient * (0.8 + 0.2 * n.y);
     vec3 c = albedo.rgb * (ambient + u_LightColor * diffuse);

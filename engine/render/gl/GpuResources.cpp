@@ -119,22 +119,32 @@ uint32_t GpuResources::PrepareMesh(Mesh& m) {
         glGenBuffers(1, &m.m_Vbo);
         glGenBuffers(1, &m.m_Ibo);
     }
-    // Positions and normals as floats, colours as four bytes, uvs only when
-    // the mesh has them (the attribute reads zero otherwise): 28 bytes a
-    // vertex instead of 48 for most meshes. A software renderer keeps this
-    // copy in main memory, so it counts twice.
+    // Positions as floats, normals packed in 10 bits a component, colours
+    // as four bytes, uvs only when the mesh has them (the attribute reads
+    // zero otherwise), 16-bit indices for meshes under 65536 vertices: 20
+    // bytes a vertex instead of 48 for most meshes. A software renderer
+    // keeps this copy in main memory, so it counts twice.
     size_t n = m.positions.size();
     bool hasUv = m.uv.size() == n;
-    size_t posBytes = n * sizeof(Vector3), colBytes = n * 4, uvBytes = hasUv ? n * sizeof(Vector2) : 0;
+    size_t posBytes = n * sizeof(Vector3), nrmBytes = n * 4, colBytes = n * 4, uvBytes = hasUv ? n * sizeof(Vector2) : 0;
     glBindVertexArray(m.m_Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.m_Vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(posBytes * 2 + colBytes + uvBytes), nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(posBytes + nrmBytes + colBytes + uvBytes), nullptr, GL_STATIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(posBytes), m.positions.data());
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes), GLsizeiptr(posBytes), m.normals.data());
+    {
+        std::vector<uint32_t> packed(n);
+        auto q = [](float v) { return uint32_t(int32_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ff); };
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& v = m.normals[i];
+            packed[i] = q(v.x) | (q(v.y) << 10) | (q(v.z) << 20);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes), GLsizeiptr(nrmBytes), packed.data());
+    }
     glEnableVertexAttribArray(glr::ATTR_POSITION);
     glVertexAttribPointer(glr::ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(glr::ATTR_NORMAL);
-    glVertexAttribPointer(glr::ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes));
+    glVertexAttribPointer(glr::ATTR_NORMAL, 4, GL_INT_2_10_10_10_REV, GL_TRUE, 0, reinterpret_cast<void*>(posBytes));
+    posBytes += nrmBytes; // what follows starts after the normals
     {
         // Missing colours are white.
         std::vector<uint8_t> rgba(colBytes, 255);
@@ -146,14 +156,14 @@ uint32_t GpuResources::PrepareMesh(Mesh& m) {
                 rgba[i * 4 + 2] = uint8_t(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
                 rgba[i * 4 + 3] = uint8_t(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
             }
-        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes * 2), GLsizeiptr(colBytes), rgba.data());
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes), GLsizeiptr(colBytes), rgba.data());
     }
     glEnableVertexAttribArray(glr::ATTR_COLOR);
-    glVertexAttribPointer(glr::ATTR_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, reinterpret_cast<void*>(posBytes * 2));
+    glVertexAttribPointer(glr::ATTR_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, reinterpret_cast<void*>(posBytes));
     if (hasUv) {
-        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes * 2 + colBytes), GLsizeiptr(uvBytes), m.uv.data());
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes + colBytes), GLsizeiptr(uvBytes), m.uv.data());
         glEnableVertexAttribArray(glr::ATTR_UV);
-        glVertexAttribPointer(glr::ATTR_UV, 2, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes * 2 + colBytes));
+        glVertexAttribPointer(glr::ATTR_UV, 2, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes + colBytes));
     } else {
         glDisableVertexAttribArray(glr::ATTR_UV);
     }
@@ -165,7 +175,13 @@ uint32_t GpuResources::PrepareMesh(Mesh& m) {
         Log::Error("Mesh '{0}': indices beyond its {1} vertices were clamped", m.AssetPath(), n);
         for (uint32_t& i : m.indices) i = i < n ? i : uint32_t(n - 1);
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    m.m_ShortIndices = n <= 65536;
+    if (m.m_ShortIndices) {
+        std::vector<uint16_t> shorts(m.indices.begin(), m.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shorts.size() * 2), shorts.data(), GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     m.m_UploadedVersion = m.m_Version;
     m.m_IndexCount = uint32_t(m.indices.size());

@@ -420,8 +420,9 @@ void GLPipeline::DrawItems(size_t begin, size_t end) {
             glUniformMatrix3fv(d.program->normalMatrix, 1, GL_FALSE, &nm[0][0]);
         }
         glBindVertexArray(vao);
-        glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(size_t(d.sub.firstIndex) * 4));
+        int indexSize = d.mesh->GpuIndexSize();
+        glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(d.sub.firstIndex) * size_t(indexSize)));
         ++m_Stats->drawCalls;
         m_Stats->triangles += int(d.sub.indexCount / 3);
         // A program switch invalidates the cached material binding.

@@ -35,7 +35,7 @@ engine::SceneObject* AddMeshObject(engine::Scene& scene, const std::string& name
     auto* mr = o->AddComponent<engine::MeshRenderer>();
     mr->mesh = kit.Build();
     mr->mesh->SetAssetPath("Generated/Props/" + name);
-    mr->mesh->MarkNoLongerReadable();
+    mr->mesh->UploadMeshData(true);
     mr->SetMaterial(mat);
     mr->castShadows = false;
     mr->cullDistance = cullDistance;
@@ -100,48 +100,54 @@ AreaObjects BuildArea(engine::Scene& scene, AreaKind area, uint32_t seed, const 
     const size_t cellsPerTile = size_t(PROP_CELLS) * PROP_CELLS;
     std::vector<MeshKit> kits(size_t(n) * n * cellsPerTile);
     std::vector<size_t> counts(size_t(n) * n, 0);
-    ParallelFor(counts.size(), [&](size_t t) {
-        engine::Rng rng(seed * 7919u + uint32_t(area) * 131u + uint32_t(t) * 104729u + 17u);
-        float ox = -size * 0.5f + float(t % size_t(n)) * tile, oz = -size * 0.5f + float(t / size_t(n)) * tile;
-        auto cellKit = [&](float x, float z) -> MeshKit& {
-            int cx = std::clamp(int((x - ox) / tile * PROP_CELLS), 0, PROP_CELLS - 1);
-            int cz = std::clamp(int((z - oz) / tile * PROP_CELLS), 0, PROP_CELLS - 1);
-            return kits[t * cellsPerTile + size_t(cz) * PROP_CELLS + size_t(cx)];
-        };
-        int candidates = area == AreaKind::Alps ? 2600 : 500;
-        for (int i = 0; i < candidates; ++i) {
-            float x = ox + rng.Range(0.0f, tile), z = oz + rng.Range(0.0f, tile);
-            float h = fn.Normalised(x, z), y = h * maxH - 0.5f;
-            float slope = Slope(fn, x, z);
-            float yaw = rng.Range(0.0f, 360.0f);
-            if (area == AreaKind::Alps) {
-                bool lake = std::hypot(x - fn.LakeCentre().x, z - fn.LakeCentre().z) < fn.LakeRadius() * 1.15f;
-                if (lake) continue;
-                // Forests on the lower, gentler slopes.
-                if (h > 0.08f && h < 0.42f && slope < 0.55f && rng.Value() < 0.8f) {
-                    float ht = rng.Range(14.0f, 26.0f);
-                    Color leaves = Mix(Hex(0x2E4A2A), Hex(0x3D5A2E), rng.Value());
-                    AddPine(cellKit(x, z), PlaceAt(x, y, z, yaw), ht, leaves);
-                    ++counts[t];
-                } else if (slope > 0.35f && h < 0.6f && rng.Value() < 0.08f) {
-                    AddBoulder(cellKit(x, z), PlaceAt(x, y, z, yaw), rng.Range(6.0f, 18.0f), Hex(0x7A7670), rng);
+    // One row of tiles at a time: its triangles are made, uploaded and let
+    // go before the next row's, so loading never holds them all at once.
+    for (size_t row = 0; row < size_t(n); ++row) {
+        ParallelFor(size_t(n), [&, row](size_t column) {
+            size_t t = row * size_t(n) + column;
+            engine::Rng rng(seed * 7919u + uint32_t(area) * 131u + uint32_t(t) * 104729u + 17u);
+            float ox = -size * 0.5f + float(t % size_t(n)) * tile, oz = -size * 0.5f + float(t / size_t(n)) * tile;
+            auto cellKit = [&](float x, float z) -> MeshKit& {
+                int cx = std::clamp(int((x - ox) / tile * PROP_CELLS), 0, PROP_CELLS - 1);
+                int cz = std::clamp(int((z - oz) / tile * PROP_CELLS), 0, PROP_CELLS - 1);
+                return kits[t * cellsPerTile + size_t(cz) * PROP_CELLS + size_t(cx)];
+            };
+            int candidates = area == AreaKind::Alps ? 2600 : 500;
+            for (int i = 0; i < candidates; ++i) {
+                float x = ox + rng.Range(0.0f, tile), z = oz + rng.Range(0.0f, tile);
+                float h = fn.Normalised(x, z), y = h * maxH - 0.5f;
+                float slope = Slope(fn, x, z);
+                float yaw = rng.Range(0.0f, 360.0f);
+                if (area == AreaKind::Alps) {
+                    bool lake = std::hypot(x - fn.LakeCentre().x, z - fn.LakeCentre().z) < fn.LakeRadius() * 1.15f;
+                    if (lake) continue;
+                    // Forests on the lower, gentler slopes.
+                    if (h > 0.08f && h < 0.42f && slope < 0.55f && rng.Value() < 0.8f) {
+                        float ht = rng.Range(14.0f, 26.0f);
+                        Color leaves = Mix(Hex(0x2E4A2A), Hex(0x3D5A2E), rng.Value());
+                        AddPine(cellKit(x, z), PlaceAt(x, y, z, yaw), ht, leaves);
+                        ++counts[t];
+                    } else if (slope > 0.35f && h < 0.6f && rng.Value() < 0.08f) {
+                        AddBoulder(cellKit(x, z), PlaceAt(x, y, z, yaw), rng.Range(6.0f, 18.0f), Hex(0x7A7670), rng);
+                        ++counts[t];
+                    }
+                } else if (slope < 0.25f && rng.Value() < 0.25f) {
+                    AddBoulder(cellKit(x, z), PlaceAt(x, y, z, yaw), rng.Range(4.0f, 14.0f), Hex(0x8A5E44), rng);
                     ++counts[t];
                 }
-            } else if (slope < 0.25f && rng.Value() < 0.25f) {
-                AddBoulder(cellKit(x, z), PlaceAt(x, y, z, yaw), rng.Range(4.0f, 14.0f), Hex(0x8A5E44), rng);
-                ++counts[t];
             }
-        }
-    });
-    for (size_t t = 0; t < counts.size(); ++t) {
-        out.propCount += counts[t];
-        for (size_t c = 0; c < cellsPerTile; ++c) {
-            const MeshKit& kit = kits[t * cellsPerTile + c];
-            if (kit.Empty()) continue;
-            AddMeshObject(scene,
-                          "Props_" + std::to_string(t % size_t(n)) + "_" + std::to_string(t / size_t(n)) + "_" +
-                              std::to_string(c),
-                          out.props, kit, PropMaterial(), PROP_CULL_DISTANCE);
+        });
+        for (size_t t = row * size_t(n); t < (row + 1) * size_t(n); ++t) {
+            out.propCount += counts[t];
+            for (size_t c = 0; c < cellsPerTile; ++c) {
+                // Each cell's triangles go as soon as its mesh is made.
+                const MeshKit kit = std::move(kits[t * cellsPerTile + c]);
+                if (kit.Empty()) continue;
+                AddMeshObject(scene,
+                              "Props_" + std::to_string(t % size_t(n)) + "_" + std::to_string(t / size_t(n)) + "_" +
+                                  std::to_string(c),
+                              out.props, kit, PropMaterial(), PROP_CULL_DISTANCE);
+            }
         }
     }
     kits.clear();
