@@ -140,8 +140,12 @@ bool IsTouchDevice() { return aeroduel_is_touch_device() != 0; }
 
 void RunMainLoop(std::function<void()> frame) {
     Frame() = std::move(frame);
-    emscripten_set_main_loop(RunFrame, 0, 1);
+    // Started from an asynchronous callback, not from main: there is no C
+    // stack to unwind, so the call returns and the browser takes over.
+    emscripten_set_main_loop(RunFrame, 0, 0);
 }
+
+void StopMainLoop() { emscripten_cancel_main_loop(); }
 
 void MountPersistentFolder(const std::string& folder, std::function<void()> ready) {
     Storage& s = S();

@@ -13,9 +13,11 @@ namespace engine::web {
 // "touch=1" or "touch=0" in the page's query string overrides the guess.
 bool IsTouchDevice();
 
-// Calls `frame` at every animation frame the browser gives the page. Never
-// returns to its caller: the browser owns the loop from then on.
+// Calls `frame` at every animation frame the browser gives the page, from
+// now on; the browser owns the loop (call it once, outside main).
 void RunMainLoop(std::function<void()> frame);
+// Stops the frames for good (the player quit).
+void StopMainLoop();
 
 // Mounts `folder` on the browser's persistent storage (IndexedDB) and
 // loads what an earlier visit saved; `ready` runs once that is done,

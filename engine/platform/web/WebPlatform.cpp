@@ -16,6 +16,7 @@
 #include "engine/input/BrowserInput.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/web/WebPage.h"
 #include "engine/render/Screen.h"
 
 // clang-format off
@@ -69,6 +70,20 @@ EM_JS(double, aeroduel_canvas_left, (), {
 EM_JS(double, aeroduel_canvas_top, (), {
     var c = document.querySelector("#canvas");
     return c ? c.getBoundingClientRect().top : 0;
+});
+
+// A hidden page's sound stops with its frames (looping engines would
+// otherwise play on in a background tab).
+EM_JS(void, aeroduel_suspend_sound, (int suspend), {
+    try {
+        if (typeof AL === "undefined" || !AL.contexts) return;
+        for (var id in AL.contexts) {
+            var c = AL.contexts[id];
+            if (!c || !c.audioCtx) continue;
+            if (suspend) c.audioCtx.suspend();
+            else c.audioCtx.resume();
+        }
+    } catch (e) {}
 });
 
 EM_JS(int, aeroduel_is_fullscreen, (), {
@@ -147,8 +162,13 @@ public:
     bool HasGraphics() const override { return m_Context > 0 && !m_ContextLost; }
 
     bool PumpEvents() override {
-        m_FocusChanged = m_VisibilityChanged;
-        m_VisibilityChanged = false;
+        // A hidden page gets no frames, so its hiding and showing both come
+        // between two pumps: the pump after a hiding reports the focus lost
+        // (whatever the page is now), the one after that regained.
+        bool focus = m_Visible && !m_HiddenSincePump;
+        m_HiddenSincePump = false;
+        m_FocusChanged = focus != m_Focus;
+        m_Focus = focus;
         m_Resized = false;
         UpdateSize();
         PollGamepads();
@@ -159,7 +179,7 @@ public:
 
     int Width() const override { return m_Width; }
     int Height() const override { return m_Height; }
-    bool HasFocus() const override { return m_Visible; }
+    bool HasFocus() const override { return m_Focus; }
 
     void SetFullscreen(bool fullscreen) override {
         if (fullscreen == IsFullscreen()) return;
@@ -307,8 +327,13 @@ private:
         bool visible = !e->hidden;
         if (visible == self->m_Visible) return EM_FALSE;
         self->m_Visible = visible;
-        self->m_VisibilityChanged = true;
-        if (!visible) self->ReleaseEverything();
+        aeroduel_suspend_sound(visible ? 0 : 1);
+        if (!visible) {
+            self->m_HiddenSincePump = true;
+            self->ReleaseEverything();
+            // The page may be closed while hidden: keep the settings now.
+            web::SavePersistentFolderIfChanged(/*now=*/true);
+        }
         return EM_FALSE;
     }
 
@@ -366,7 +391,8 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_Context = 0;
     bool m_ContextLost = false;
     bool m_Visible = true;
-    bool m_VisibilityChanged = false;
+    bool m_HiddenSincePump = false;
+    bool m_Focus = true;
     bool m_FlippedMotion = false;
     bool m_PadConnected = false;
     double m_LastMotionMs = -1e9;
