@@ -4,6 +4,12 @@
 function(aeroduel_module name dir)
     cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    # Each build carries only its own platform back ends.
+    if(EMSCRIPTEN)
+        list(FILTER sources EXCLUDE REGEX "/engine/platform/(sdl|offscreen)/")
+    else()
+        list(FILTER sources EXCLUDE REGEX "/engine/platform/web/")
+    endif()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${GLM_INCLUDE_DIR})
