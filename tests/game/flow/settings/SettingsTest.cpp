@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ protected:
     void SetUp() override {
         RegisterSettingsTypes();
         m_Dir = std::filesystem::temp_directory_path() /
-                ("aeroduel_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("aeroduel_settings_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         Preferences::SetStorageDirectory(m_Dir.string());
