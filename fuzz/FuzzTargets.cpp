@@ -45,7 +45,10 @@ int SceneFile(const uint8_t* data, size_t size) {
         // Templates land in the engine's template scene, as the game's do;
         // a fresh scene per run keeps runs independent.
         engine::Scene scene("FuzzTemplate");
-        engine::LoadTemplateFromString(text, "fuzz.json", scene);
+        // A copy goes through the fields' write and read once more, as every
+        // pooled object of the game does.
+        if (engine::SceneObject* root = engine::LoadTemplateFromString(text, "fuzz.json", scene))
+            scene.Instantiate(root);
     }
     return 0;
 }
