@@ -106,6 +106,7 @@ void BotPilotInput::Fields(FieldVisitor& v) {
     Field(v, "minFightSpeed", minFightSpeed);
     Field(v, "fightSpeed", fightSpeed);
     Field(v, "standOffDistance", standOffDistance);
+    Field(v, "holdFire", holdFire);
     Field(v, "steering", steering);
 }
 
@@ -460,6 +461,7 @@ void BotPilotInput::Fight(const Vector3& position, const Vector3& velocity, Vect
         wanted = std::max(minFightSpeed, targetKmh + std::clamp((distance - standOffDistance) * 0.25f, -300.0f, 700.0f));
     throttle = wanted > DRY_MAX_KMH ? 1.0f : ThrottleFor(wanted, speedKmh);
 
+    if (holdFire) return;
     ChooseMissileKind(now);
     FireMissile(*chase, position, forward, now);
 }
@@ -550,7 +552,7 @@ void BotPilotInput::Update() {
     }
     if (speedKmh < minFightSpeed * 0.8f) throttle = 1.0f; // never run slow
     // Whatever it is doing, a target in the gun's sight gets a burst.
-    if (const Seen* target = FindSeen(m_Target); target && target->hostile) {
+    if (const Seen* target = FindSeen(m_Target); target && target->hostile && !holdFire) {
         const float speed = std::max(Magnitude(velocity), 1.0f);
         FireGun(*target, position, forward,
                 bot::LeadPoint(position, target->position, target->velocity, m_BulletSpeed + speed));

@@ -75,6 +75,9 @@ class BotPilotInput : public FighterBaseInputSystem {
     float fightSpeed = 1300.0f;
     // How far behind a target (m) it settles to shoot.
     float standOffDistance = 900.0f;
+    // Flies as usual but never fires: the passive player a mission must not
+    // fall to (set on an aircraft's data when trying a mission out).
+    bool holdFire = false;
     bot::SteeringGains steering;
 
     Mode CurrentMode() const { return m_Mode; }

@@ -25,7 +25,7 @@ using nlohmann::json;
 
 // Game seconds from the start of the run (menu and loading included) by
 // which the bot has won.
-constexpr double WIN_LIMIT = 420.0;
+constexpr double WIN_LIMIT = 360.0;
 
 struct Case {
     const char* scene;
