@@ -97,6 +97,7 @@ void BotPilotInput::Fields(FieldVisitor& v) {
     Field(v, "gunHeatLimit", gunHeatLimit);
     Field(v, "missileMinRange", missileMinRange);
     Field(v, "missileRange", missileRange);
+    Field(v, "missileChaseRange", missileChaseRange);
     Field(v, "missileAngle", missileAngle);
     Field(v, "missileInterval", missileInterval);
     Field(v, "switchTargetInterval", switchTargetInterval);
@@ -105,6 +106,7 @@ void BotPilotInput::Fields(FieldVisitor& v) {
     Field(v, "minFightSpeed", minFightSpeed);
     Field(v, "fightSpeed", fightSpeed);
     Field(v, "standOffDistance", standOffDistance);
+    Field(v, "holdFire", holdFire);
     Field(v, "steering", steering);
 }
 
@@ -210,7 +212,9 @@ bool BotPilotInput::Collision(const Vector3& position, const Vector3& velocity, 
         if (Magnitude(r) > 3000.0f) continue;
         const Vector3 rv = s.velocity - velocity;
         const float vv = Dot(rv, rv);
-        if (vv < 1.0f) continue;
+        // Sitting behind one at its own speed is a gun run, not a collision,
+        // until it gets really close.
+        if (vv < 1.0f || (vv < 15.0f * 15.0f && Magnitude(r) > 0.6f * collisionDistance)) continue;
         const float t = -Dot(r, rv) / vv;
         if (t < 0.0f || t > soonest) continue;
         const Vector3 miss = r + rv * t; // where it will be from us at the closest point
@@ -280,9 +284,10 @@ bool BotPilotInput::OutsideArea(const Vector3& position, const Vector3& velocity
     const float halfL = 0.5f * m_Area->validBattleAreaLength;
     toCentre = centre - position;
     if (m_Mode == Mode::ReturnToArea) {
-        // Keep going until well in.
+        // Keep going until well in and heading further in.
         const Vector3 d = position - centre;
-        return std::fabs(d.x) > halfW * share * 0.75f || std::fabs(d.z) > halfL * share * 0.75f;
+        const bool wellIn = std::fabs(d.x) <= halfW * share * 0.85f && std::fabs(d.z) <= halfL * share * 0.85f;
+        return !wellIn || Dot(Horizontal(velocity), Horizontal(toCentre)) < 0.0f;
     }
     // Turn back before the limit, judged by where the jet will be a few
     // seconds on, so that a fast jet starts its turn in time.
@@ -302,6 +307,13 @@ const BotPilotInput::Seen* BotPilotInput::ChooseTarget(const Vector3& position, 
         // One pointing its nose at us close in is the one to deal with.
         if (d < 2500.0f && Angle(s.velocity, -to) < 20.0f) score *= 0.7f;
         if (s.unit == m_Target) score *= 0.8f; // some loyalty, so it does not dither
+        // One out at the edge of the battle area is for later: it comes back in.
+        if (Alive(m_Area)) {
+            const Vector3 d = s.position - m_Area->GetTransform()->Position();
+            if (std::fabs(d.x) > 0.45f * m_Area->validBattleAreaWidth ||
+                std::fabs(d.z) > 0.45f * m_Area->validBattleAreaLength)
+                score *= 2.0f;
+        }
         if (score < bestScore) {
             bestScore = score;
             best = &s;
@@ -320,15 +332,55 @@ bool BotPilotInput::OwnMissileInFlightAt(const SceneObject* target) const {
     return false;
 }
 
+namespace {
+int32_t LoadedMounts(const std::vector<FighterMissileSystem::MissileInfo>& mounts) {
+    int32_t n = 0;
+    for (const auto& m : mounts)
+        if (Alive(m.MissileGameObject)) ++n;
+    return n;
+}
+} // namespace
+
+void BotPilotInput::ChooseMissileKind(double now) {
+    if (!m_Missiles || !Alive(m_Missiles) || now - m_LastKindSwitchTime < 1.5) return;
+    const FighterMissileSystem& ms = *m_Missiles;
+    const bool generalReady = LoadedMounts(ms.generalMissileInfoArray) > 0 &&
+                              (ms.generalMissileInfinite || ms.GeneralMissileCurrentNum() > 0);
+    const bool salvoReady = LoadedMounts(ms.specialMissileInfoArray) >= 2 &&
+                            (ms.specialMissileInfinite || ms.SpecialMissileCurrentNum() > 0);
+    // The single missiles first; while their mounts reload, a salvo from
+    // the bay; back to the singles once the salvo is gone.
+    const bool single = ms.CurrentAimMode() == FighterMissileSystem::AimMode::SingleTarget;
+    if ((single && !generalReady && salvoReady) || (!single && !salvoReady)) {
+        m_LastKindSwitchTime = now;
+        Press(ChangeMissileTypeEvent);
+    }
+}
+
 void BotPilotInput::FireMissile(const Seen& target, const Vector3& position, const Vector3& forward, double now) {
     if (!m_Missiles || !Alive(m_Missiles)) return;
-    const auto& s = m_Missiles->singleTargetStateInfo;
-    const bool lockedOn = m_Missiles->CurrentAimMode() == FighterMissileSystem::AimMode::SingleTarget &&
-                          s.isTargetLocked && s.target == target.unit;
-    if (!lockedOn) return;
     const Vector3 to = target.position - position;
     const float distance = Magnitude(to);
-    if (distance > missileRange || distance < missileMinRange || Angle(to, forward) > missileAngle) return;
+    // A missile at full speed turns wide: beyond a short range it only
+    // meets a target that flies at it.
+    const bool headOn = Angle(target.velocity, -to) < 30.0f;
+    const float range = headOn ? missileRange : missileChaseRange;
+    if (distance > range || distance < missileMinRange || Angle(to, forward) > missileAngle) return;
+    if (m_Missiles->CurrentAimMode() == FighterMissileSystem::AimMode::MultiTarget) {
+        // The salvo goes once the bay has locked on what the bot is after.
+        const auto& slots = m_Missiles->multiTargetStateInfo.targetStateInfoArray;
+        const bool locked = std::any_of(slots.begin(), slots.end(), [&](const auto& slot) {
+            return slot.IsLocked() && slot.currentTarget == target.unit;
+        });
+        if (!locked || now - m_LastLaunchTime < 0.6) return;
+        m_LastLaunchTime = now;
+        m_LastLaunchTarget = target.unit;
+        ++m_MissilesLaunched;
+        Press(LaunchMissileEvent);
+        return;
+    }
+    const auto& s = m_Missiles->singleTargetStateInfo;
+    if (!s.isTargetLocked || s.target != target.unit) return;
     if (!m_Missiles->generalMissileInfinite && m_Missiles->GeneralMissileCurrentNum() <= 0) return;
     // One at a time at a target while the last one may still get there,
     // unless one hit cannot bring it down: then a pair.
@@ -409,8 +461,9 @@ void BotPilotInput::Fight(const Vector3& position, const Vector3& velocity, Vect
         wanted = std::max(minFightSpeed, targetKmh + std::clamp((distance - standOffDistance) * 0.25f, -300.0f, 700.0f));
     throttle = wanted > DRY_MAX_KMH ? 1.0f : ThrottleFor(wanted, speedKmh);
 
+    if (holdFire) return;
+    ChooseMissileKind(now);
     FireMissile(*chase, position, forward, now);
-    FireGun(*chase, position, forward, gunPoint);
 }
 
 // Never dive a fight into the ground: the lower, the shallower.
@@ -498,6 +551,12 @@ void BotPilotInput::Update() {
         }
     }
     if (speedKmh < minFightSpeed * 0.8f) throttle = 1.0f; // never run slow
+    // Whatever it is doing, a target in the gun's sight gets a burst.
+    if (const Seen* target = FindSeen(m_Target); target && target->hostile && !holdFire) {
+        const float speed = std::max(Magnitude(velocity), 1.0f);
+        FireGun(*target, position, forward,
+                bot::LeadPoint(position, target->position, target->velocity, m_BulletSpeed + speed));
+    }
 
     const float rollRate = m_Flight ? m_Flight->RotSpeed().z : 0.0f;
     const bot::StickCommand stick = bot::SteerTowards(t->Rotation(), desired, rollRate, steering);

@@ -43,7 +43,7 @@ class BotPilotInput : public FighterBaseInputSystem {
     // Height it cruises at while it has nobody to fight (m above the ground).
     float patrolAltitude = 1500.0f;
     // Share of the battle area's half-sizes it stays within.
-    float battleAreaMargin = 0.8f;
+    float battleAreaMargin = 0.9f;
     // A missile launched at the aircraft closer than this (m) is evaded
     // while there is nothing to fight; in a fight only once it is due
     // within `evadeTime` seconds.
@@ -54,10 +54,13 @@ class BotPilotInput : public FighterBaseInputSystem {
     float gunAngle = 3.0f;
     // Gun: stop firing at this share of the overheat limit, to let it cool.
     float gunHeatLimit = 0.8f;
-    // Missiles: nearest and farthest shot (m), largest angle off the nose (degrees), and
-    // seconds between missiles at one target while an earlier one still flies.
+    // Missiles: nearest shot, farthest shot at a target flying at it and at
+    // one flying away or across (m), largest angle off the nose (degrees),
+    // and seconds between missiles at one target while an earlier one still
+    // flies.
     float missileMinRange = 450.0f;
     float missileRange = 4500.0f;
+    float missileChaseRange = 1800.0f;
     float missileAngle = 25.0f;
     float missileInterval = 2.5f;
     // Seconds between presses of the change-target control.
@@ -71,7 +74,10 @@ class BotPilotInput : public FighterBaseInputSystem {
     float minFightSpeed = 650.0f;
     float fightSpeed = 1300.0f;
     // How far behind a target (m) it settles to shoot.
-    float standOffDistance = 700.0f;
+    float standOffDistance = 900.0f;
+    // Flies as usual but never fires: the passive player a mission must not
+    // fall to (set on an aircraft's data when trying a mission out).
+    bool holdFire = false;
     bot::SteeringGains steering;
 
     Mode CurrentMode() const { return m_Mode; }
@@ -114,6 +120,7 @@ private:
     const Seen* FindSeen(const engine::SceneObject* unit) const;
     void Fight(const engine::Vector3& position, const engine::Vector3& velocity, engine::Vector3& desired,
                float& throttle);
+    void ChooseMissileKind(double now);
     void FireMissile(const Seen& target, const engine::Vector3& position, const engine::Vector3& forward, double now);
     void FireGun(const Seen& target, const engine::Vector3& position, const engine::Vector3& forward,
                  const engine::Vector3& gunPoint);
@@ -136,6 +143,7 @@ private:
     double m_LastLaunchTime = -1.0e9;
     engine::SceneObject* m_LastLaunchTarget = nullptr;
     double m_LastSwitchTime = -1.0e9;
+    double m_LastKindSwitchTime = -1.0e9;
     int32_t m_MissilesLaunched = 0;
     bool m_GunFiring = false;
     bool m_GunCooling = false;
