@@ -11,7 +11,7 @@
 //       [--without sky-after-opaque|front-to-back|distance-culling]...
 //       [--set renderScale=0.5|vertexLighting=0|particleBudget=N|
 //              particleMaxScreenSize=F|drawDistance=M|terrainPixelError=F|shadows=0|
-//              smoothUpscale=1]...
+//              smoothUpscale=1|msaaSamples=N (with --quality)]...
 // --without and --set switch one saving off (or change one setting of the
 // level played) to weigh what it is worth.
 //
@@ -147,6 +147,7 @@ bool ApplyTweaks(const Args& a, std::string& error) {
         else if (k == "terrainPixelError") q.terrainPixelError = float(v);
         else if (k == "shadows") q.shadows = v != 0;
         else if (k == "smoothUpscale") q.smoothUpscale = v != 0;
+        else if (k == "msaaSamples") q.msaaSamples = int(v);
         else {
             error = "--set: unknown setting \"" + k + "\"";
             return false;
@@ -204,6 +205,19 @@ int main(int argc, char** argv) {
         QualitySettings::SetQualityLevel(forced);
     }
     double mainNs = NowRealtimeNs();
+    // A forced level's multisampling is a property of the window: its
+    // --set msaaSamples must be in place before the window opens.
+    if (forced >= 0) {
+        for (const std::string& s : a.sets)
+            if (s.rfind("msaaSamples=", 0) == 0) {
+                try {
+                    QualitySettings::Edit(forced).msaaSamples = std::stoi(s.substr(12));
+                } catch (...) {
+                    std::cerr << "aeroduel_framebench: --set needs NAME=NUMBER, got \"" << s << "\"\n";
+                    return 2;
+                }
+            }
+    }
     aeroduel::Session session = aeroduel::CreateSession(o, std::cerr);
     if (!session.engine) return 2;
     double sessionNs = NowRealtimeNs();
@@ -224,6 +238,9 @@ int main(int argc, char** argv) {
     e.Scenes().LoadScene(a.scene);
     double loadedNs = NowRealtimeNs();
     if (forced >= 0) QualitySettings::SetQualityLevel(forced);
+    // Settings given with --set change the level now played (the device's
+    // when none was forced); multisampling only takes effect through --quality,
+    // since the window is already open.
     if (!ApplyTweaks(a, error)) {
         std::cerr << "aeroduel_framebench: " << error << "\n";
         return 2;
