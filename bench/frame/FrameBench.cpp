@@ -10,7 +10,8 @@
 //       [--screenshot FILE]   (the last frame, as a PNG)
 //       [--without sky-after-opaque|front-to-back|distance-culling]...
 //       [--set renderScale=0.5|vertexLighting=0|particleBudget=N|
-//              particleMaxScreenSize=F|drawDistance=M|terrainPixelError=F|shadows=0]...
+//              particleMaxScreenSize=F|drawDistance=M|terrainPixelError=F|shadows=0|
+//              smoothUpscale=1|msaaSamples=N (with --quality)]...
 // --without and --set switch one saving off (or change one setting of the
 // level played) to weigh what it is worth.
 //
@@ -145,6 +146,8 @@ bool ApplyTweaks(const Args& a, std::string& error) {
         else if (k == "drawDistance") q.drawDistance = float(v);
         else if (k == "terrainPixelError") q.terrainPixelError = float(v);
         else if (k == "shadows") q.shadows = v != 0;
+        else if (k == "smoothUpscale") q.smoothUpscale = v != 0;
+        else if (k == "msaaSamples") q.msaaSamples = int(v);
         else {
             error = "--set: unknown setting \"" + k + "\"";
             return false;
@@ -201,8 +204,23 @@ int main(int argc, char** argv) {
         }
         QualitySettings::SetQualityLevel(forced);
     }
+    double mainNs = NowRealtimeNs();
+    // A forced level's multisampling is a property of the window: its
+    // --set msaaSamples must be in place before the window opens.
+    if (forced >= 0) {
+        for (const std::string& s : a.sets)
+            if (s.rfind("msaaSamples=", 0) == 0) {
+                try {
+                    QualitySettings::Edit(forced).msaaSamples = std::stoi(s.substr(12));
+                } catch (...) {
+                    std::cerr << "aeroduel_framebench: --set needs NAME=NUMBER, got \"" << s << "\"\n";
+                    return 2;
+                }
+            }
+    }
     aeroduel::Session session = aeroduel::CreateSession(o, std::cerr);
     if (!session.engine) return 2;
+    double sessionNs = NowRealtimeNs();
     Engine& e = *session.engine;
     Platform& p = *session.platform;
     if (!p.HasGraphics()) {
@@ -218,7 +236,11 @@ int main(int argc, char** argv) {
     // The scene's own set-up may pick a level; a level asked for wins.
     double loadStart = NowRealtimeNs();
     e.Scenes().LoadScene(a.scene);
+    double loadedNs = NowRealtimeNs();
     if (forced >= 0) QualitySettings::SetQualityLevel(forced);
+    // Settings given with --set change the level now played (the device's
+    // when none was forced); multisampling only takes effect through --quality,
+    // since the window is already open.
     if (!ApplyTweaks(a, error)) {
         std::cerr << "aeroduel_framebench: " << error << "\n";
         return 2;
@@ -226,7 +248,7 @@ int main(int argc, char** argv) {
     Renderer* renderer = e.GetModule<Renderer>();
 
     std::vector<double> frameMs, cpuMs, drawCalls, triangles, frameLoopMs, uiDrawCalls, particles;
-    double firstFrameMs = 0, loadMs = 0;
+    double firstFrameMs = 0, loadMs = 0, firstFrameNs = 0;
     auto clock = [] { return std::chrono::steady_clock::now(); };
     auto last = clock();
     auto runStart = last;
@@ -245,6 +267,7 @@ int main(int argc, char** argv) {
         p.SwapBuffers();
         if (frame == 0) {
             double t = NowRealtimeNs();
+            firstFrameNs = t;
             firstFrameMs = (t - launchNs) * 1e-6;
             loadMs = (t - loadStart) * 1e-6;
             runStart = clock();
@@ -299,6 +322,12 @@ int main(int argc, char** argv) {
                         {"draw_calls", drawCalls.empty() ? 0.0 : drawCalls[worst]}};
     j["first_frame_ms"] = std::round(firstFrameMs * 10) / 10;
     j["scene_load_ms"] = std::round(loadMs * 10) / 10;
+    // Where the start-up goes: to main (loader, driver libraries), the window
+    // and GL context, building the scene, the first frame (shaders, uploads).
+    j["startup_ms"] = {{"to_main", std::round((mainNs - launchNs) * 1e-5) / 10},
+                       {"window", std::round((sessionNs - mainNs) * 1e-5) / 10},
+                       {"scene", std::round((loadedNs - loadStart) * 1e-5) / 10},
+                       {"first_frame", std::round((firstFrameNs - loadedNs) * 1e-5) / 10}};
     j["peak_rss_mb"] = std::round(double(ru.ru_maxrss) / 102.4) / 10;
     std::cout << j.dump() << std::endl;
     if (!a.framesOut.empty()) {

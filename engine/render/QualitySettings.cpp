@@ -10,12 +10,12 @@ namespace engine {
 namespace {
 const std::vector<QualityLevel>& Defaults() {
     // name, shadows, msaa, draw distance, terrain error, shadow map, render scale,
-    // vertex lighting, particle screen size, particle budget
+    // smooth upscale, vertex lighting, particle screen size, particle budget
     static const std::vector<QualityLevel> levels = {
-        {"Low", false, 0, 10000.0f, 2.5f, 0, 0.5f, true, 0.25f, 1500},
-        {"Medium", false, 2, 14000.0f, 1.5f, 0, 0.75f, true, 0.4f, 4000},
-        {"High", true, 4, 22000.0f, 1.0f, 1024, 1.0f, false, 0.6f, 12000},
-        {"Ultra", true, 4, 35000.0f, 0.6f, 2048, 1.0f, false, 1.0f, 20000},
+        {"Low", false, 0, 10000.0f, 2.5f, 0, 0.5f, false, true, 0.25f, 1500},
+        {"Medium", false, 2, 14000.0f, 1.5f, 0, 0.75f, true, true, 0.4f, 4000},
+        {"High", true, 4, 22000.0f, 1.0f, 1024, 1.0f, true, false, 0.6f, 12000},
+        {"Ultra", true, 4, 35000.0f, 0.6f, 2048, 1.0f, true, false, 1.0f, 20000},
     };
     return levels;
 }

@@ -19,6 +19,10 @@ struct QualityLevel {
     // The 3D view is drawn at this share of the window's size and scaled up;
     // the UI is always drawn at full resolution so text stays sharp.
     float renderScale = 1.0f;
+    // How the scaled view is stretched to the window: smoothly (bilinear),
+    // or by repeating pixels, a quarter cheaper again on a software
+    // renderer and clean at exactly half size.
+    bool smoothUpscale = true;
     // Lighting worked out per vertex (flat-shaded models keep their facets):
     // far fewer instructions per pixel on a software renderer or a phone.
     bool vertexLighting = false;

@@ -109,6 +109,8 @@ void Renderer::Render() {
         }
         if (!scaled) sw = w, sh = h;
         RenderTexture* src = RenderTexture::GetTemporary(sw, sh, true);
+        bool smooth = !scaled || QualitySettings::Current().smoothUpscale;
+        if (src->LinearFilter() != smooth) src->SetFilter(smooth);
         if (im.gl) im.gl->DrawCamera(*cam, src, Vector4(0, 0, sw, sh), im.submissions, !scaled);
         src->MarkWritten();
         for (Component* hook : im.hooks) {
