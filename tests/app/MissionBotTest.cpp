@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/runner/Runner.h"
 #include "engine/data/Preferences.h"
@@ -36,6 +37,7 @@ struct Case {
 const Case CASES[] = {{"F18", 0, 0}, {"F18", 0, 1}, {"F22", 1, 0}, {"F22", 1, 1}, {"F35", 2, 0}, {"F35", 2, 1}};
 
 std::string CaseName(const Case& c) { return std::string(c.scene) + (c.area == 0 ? "_Alps" : "_Desert"); }
+void PrintTo(const Case& c, std::ostream* os) { *os << CaseName(c); }
 
 struct Played {
     json summary;
@@ -54,10 +56,9 @@ struct Played {
 class MissionBotTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        // Each test keeps its choices in a folder of its own: tests run side by side.
+        // Each test process keeps its choices in a folder of its own: tests run side by side.
         m_Dir = std::filesystem::temp_directory_path() /
-                ("aeroduel_mission_bot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "_" + CaseName(GetParam()));
+                ("aeroduel_mission_bot_" + std::to_string(::getpid()) + "_" + CaseName(GetParam()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         engine::Preferences::SetStorageDirectory(m_Dir.string());
