@@ -33,7 +33,7 @@ std::string UsageText() {
     return "usage: aeroduel [--headless | --offscreen] [--scene NAME] [--seconds N] [--seed S]\n"
            "                [--input SCRIPT] [--trace FILE] [--trace-objects A,B]\n"
            "                [--screenshot FILE --at T] [--fps N] [--width W --height H]\n"
-           "                [--fullscreen] [--autoplay] [--record FILE] [--list-scenes] [--help]\n";
+           "                [--fullscreen] [--autoplay] [--soak] [--record FILE] [--list-scenes] [--help]\n";
 }
 
 std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -55,6 +55,7 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, 
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--list-scenes") o.listScenes = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--soak") o.soak = o.autoplay = true;
         else if (a == "--record") { if (!value(o.recordFile)) return std::nullopt; }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
@@ -109,6 +110,14 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, 
     }
     if (sawAt && o.screenshotFile.empty()) {
         error = "--at needs --screenshot FILE";
+        return std::nullopt;
+    }
+    if (o.soak && !o.scene.empty()) {
+        error = "--soak starts at the main menu and cycles the missions itself: leave out --scene";
+        return std::nullopt;
+    }
+    if (o.soak && !o.inputScript.empty()) {
+        error = "--soak flies with the bot alone: leave out --input";
         return std::nullopt;
     }
     if (o.headless && o.offscreen) {

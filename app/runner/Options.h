@@ -31,6 +31,7 @@ struct RunnerOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool autoplay = false;       // a bot flies the player's aircraft
+    bool soak = false;           // long play: the bot cycles every mission, area and weather (implies autoplay)
     std::string recordFile;      // writes the session's input as an input script
     bool listScenes = false;
     bool help = false;

@@ -32,6 +32,7 @@
 #include "game/displays/RegisterDisplays.h"
 #include "game/effects/RegisterEffects.h"
 #include "game/flow/RegisterFlow.h"
+#include "game/flow/menus/SoakCycle.h"
 #include "game/flow/mission/MissionFlowTestScene.h"
 #include "game/flow/settings/RegisterSettings.h"
 #include "game/flow/settings/Settings.h"
@@ -339,6 +340,8 @@ int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
     MissionResults::Reset();
     if (o.autoplay) bot::InstallBotPilot();
     else bot::UninstallBotPilot();
+    SoakCycle::Reset();
+    SoakCycle::Enable(o.soak);
     Random::InitState(o.seed);
     Input::Reset();
     std::string sceneName;
@@ -370,6 +373,7 @@ int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
                            : RunDesktop(o, session, sceneName, script, err);
     // The next run in this process starts with the player flying.
     bot::UninstallBotPilot();
+    SoakCycle::Enable(false);
     return status;
 }
 

@@ -11,12 +11,14 @@
 #include "game/core/AutoPilot.h"
 #include "game/flow/menus/LoadingHelper.h"
 #include "game/flow/menus/PlaneSelector.h"
+#include "game/flow/menus/SoakCycle.h"
 #include "game/flow/mission/MissionManager.h"
 
 using engine::Input;
 using engine::Key;
 
 int64_t AttractMode::ms_MissionEnds = 0;
+int64_t AttractMode::ms_MissionSuccesses = 0;
 
 namespace {
 
@@ -102,6 +104,8 @@ bool AttractMode::BeginFlight() {
     m_InstalledPilot = !seated;
     planeSelector = nullptr; // it goes with the menu
     m_EndsAtBegin = ms_MissionEnds;
+    m_SuccessesAtBegin = ms_MissionSuccesses;
+    m_SoakRetried = false;
     m_ResultTime = 0.0f;
     m_Hooked = nullptr;
     m_State = State::Flying;
@@ -118,6 +122,12 @@ void AttractMode::EndFlight(bool byPlayer) {
     if (MissionManager* mission = MissionManager::GetInstance(); mission && mission->IsPaused())
         mission->UnPauseGame();
     // A demo's end is no player's visit to the menu: no advert occasion.
+    MissionManager* mission = MissionManager::GetInstance();
+    if (SoakCycle::Enabled() && !byPlayer && mission) {
+        // A soak goes the way a player leaves a mission.
+        mission->LoadMainMenu();
+        return;
+    }
     LoadingHelper::SetName(LoadingHelper::MAIN_MENU_SCENE);
     if (engine::Engine* e = engine::Engine::Current()) e->Scenes().LoadScene(LoadingHelper::LOADING_SCENE_INDEX);
 }
@@ -129,6 +139,22 @@ void AttractMode::HookMission() {
     auto count = [](const engine::OperationArg&) { ++ms_MissionEnds; };
     mission->missionSuccessEvent.AddListener(count);
     mission->missionFailureEvent.AddListener(count);
+    mission->missionSuccessEvent.AddListener([](const engine::OperationArg&) { ++ms_MissionSuccesses; });
+}
+
+void AttractMode::SoakNext(MissionManager* mission) {
+    SoakCycle::ReportResult(ms_MissionSuccesses != m_SuccessesAtBegin, m_SoakRetried);
+    if (!mission || !SoakCycle::RetryNext()) {
+        EndFlight(false);
+        return;
+    }
+    // The same mission again through its own retry; this object stays.
+    mission->ReloadCurrentScene();
+    m_EndsAtBegin = ms_MissionEnds;
+    m_SuccessesAtBegin = ms_MissionSuccesses;
+    m_ResultTime = 0.0f;
+    m_Hooked = nullptr;
+    m_SoakRetried = true;
 }
 
 void AttractMode::Update() {
@@ -137,6 +163,7 @@ void AttractMode::Update() {
     case State::Waiting:
         if (m_StartAtOnce) {
             m_StartAtOnce = false;
+            if (SoakCycle::Enabled()) SoakCycle::StoreNextChoice();
             BeginFlight();
             return;
         }
@@ -151,7 +178,9 @@ void AttractMode::Update() {
         }
         if (ms_MissionEnds != m_EndsAtBegin) {
             m_ResultTime += dt;
-            if (m_ResultTime >= resultSeconds) EndFlight(false);
+            if (m_ResultTime < resultSeconds) return;
+            if (SoakCycle::Enabled()) SoakNext(MissionManager::GetInstance());
+            else EndFlight(false);
         }
         return;
     case State::Leaving: {

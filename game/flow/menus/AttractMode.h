@@ -6,7 +6,8 @@
 // while. A run started with the bot already in the seat (--autoplay) opens
 // straight into a mission and, until the player takes over, flies the next
 // one whenever the menu is back; its watcher keys (V view, R map) do not
-// end it.
+// end it. A soak run (SoakCycle) also retries every mission once and moves
+// the stored choices on at each visit to the menu.
 //
 // Its object sits at the root of the menu scene; for a session it survives
 // the scene changes and goes once the menu is back (the new menu brings its
@@ -58,6 +59,8 @@ protected:
 
 private:
     void HookMission();
+    // A soak run's next step once a result has been shown: retry or menu.
+    void SoakNext(MissionManager* mission);
 
     State m_State = State::Waiting;
     float m_Idle = 0.0f;
@@ -65,12 +68,15 @@ private:
     bool m_StartAtOnce = false;    // the bot was in the seat when the menu opened
     bool m_InstalledPilot = false; // this session put the bot in the seat
     int64_t m_EndsAtBegin = 0;
+    int64_t m_SuccessesAtBegin = 0;
+    bool m_SoakRetried = false; // the mission on screen was opened by a retry
     MissionManager* m_Hooked = nullptr;
 
     // Results of missions flown in any session, counted by listeners on the
     // mission manager's result events (a count, so no listener ever points
     // at a component that is gone).
     static int64_t ms_MissionEnds;
+    static int64_t ms_MissionSuccesses;
 };
 
 template <>
