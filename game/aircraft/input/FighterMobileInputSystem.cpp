@@ -52,6 +52,8 @@ void FighterMobileInputSystem::Fields(FieldVisitor& v) {
     Field(v, "YawControl", YawControl);
     Field(v, "RadarRoot", RadarRoot);
     Field(v, "RadarBackground", RadarBackground);
+    Field(v, "SateliteRoot", SateliteRoot);
+    Field(v, "SateliteBackground", SateliteBackground);
     Field(v, "machineGunStateUISettings", machineGunStateUISettings);
     Field(v, "missileStateUISettings", missileStateUISettings);
 }
@@ -171,4 +173,7 @@ void FighterMobileInputSystem::ApplyHandedness() {
     Mirror(ObjectOf(YawControl), sign, 1.0f);
     Mirror(ObjectOf(RadarRoot), sign, 1.0f);
     Mirror(ObjectOf(RadarBackground), sign, 1.0f);
+    // The map takes the radar's corner: across the screen, its picture unflipped.
+    Mirror(ObjectOf(SateliteRoot), sign, 1.0f);
+    Mirror(ObjectOf(SateliteBackground), sign, 1.0f);
 }
