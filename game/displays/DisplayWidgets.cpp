@@ -1,6 +1,7 @@
 #include "game/displays/DisplayWidgets.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIElements.h"
@@ -25,6 +26,14 @@ engine::Image* Picture(engine::RectTransform* rt, const char* sprite, const engi
     image->SetColor(color);
     image->raycastTarget = false;
     return image;
+}
+
+void KeepLayerToCamera(int layer, const engine::Camera* own, std::vector<engine::Camera*>& scratch) {
+    if (layer < 0 || layer >= 32) return;
+    const int32_t bit = int32_t(1) << layer;
+    engine::Camera::AllCameras(scratch);
+    for (engine::Camera* c : scratch)
+        if (c != own && (c->cullingMask & bit)) c->cullingMask &= ~bit;
 }
 
 } // namespace display_widgets

@@ -2,10 +2,12 @@
 // Small builders shared by the map displays' scene set-ups.
 
 #include <string>
+#include <vector>
 
 #include "engine/math/Types.h"
 
 namespace engine {
+class Camera;
 class Image;
 class RectTransform;
 class Scene;
@@ -22,5 +24,10 @@ engine::RectTransform* Stretched(engine::Scene& scene, const std::string& name, 
                                  int layer);
 // An image of an atlas sprite (none: plain colour) that takes no pointer events.
 engine::Image* Picture(engine::RectTransform* rt, const char* sprite, const engine::Color& color);
+
+// Takes `layer` out of every enabled camera but `own`, so a display's
+// world-space panel is filmed by its own camera alone, however late the
+// other cameras were made. `scratch` is reused between calls.
+void KeepLayerToCamera(int layer, const engine::Camera* own, std::vector<engine::Camera*>& scratch);
 
 } // namespace display_widgets

@@ -1,5 +1,7 @@
 #include "game/displays/FighterRadarSystem.h"
 
+#include "game/displays/DisplayWidgets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -189,6 +191,9 @@ bool FighterRadarSystem::CanDraw() const {
 }
 
 void FighterRadarSystem::ShowPlayerRadar() {
+    // The main view must never film the radar's panel, whichever camera came first.
+    if (Alive(rootPanel_WorldSpace) && Alive(radarCamera))
+        display_widgets::KeepLayerToCamera(rootPanel_WorldSpace->GetObject()->Layer(), radarCamera, m_Cameras);
     UpdateCamera();
     SetPlayerRadarSystemPosition();
     const float yaw = GetTransform()->EulerAngles().y;

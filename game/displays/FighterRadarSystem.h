@@ -136,6 +136,7 @@ private:
     Pool* m_RadarUIItemPool = nullptr;
     std::vector<engine::SceneObject*> m_ClearInvalidUIItemList;
     std::vector<engine::SceneObject*> m_UnitScratch; // this frame's units of one tag
+    std::vector<engine::Camera*> m_Cameras;
     bool m_IsShowUIMap = false;
 };
 

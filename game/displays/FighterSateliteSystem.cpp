@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "game/displays/DisplayWidgets.h"
 #include "game/weapons/Pool.h"
 #include "game/weapons/PoolItem.h"
 #include "game/weapons/PoolManager.h"
@@ -60,11 +61,18 @@ void FighterSateliteSystem::LateUpdate() {
     if (m_IsShowUIMap) ShowSateliteMap();
 }
 
+void FighterSateliteSystem::KeepPanelToOwnCamera() {
+    if (Alive(rootPanel_WorldSpace) && Alive(sateliteCamera))
+        display_widgets::KeepLayerToCamera(rootPanel_WorldSpace->GetObject()->Layer(), sateliteCamera, m_Cameras);
+}
+
 void FighterSateliteSystem::ShowUIMapOnScreen(bool show) { ApplyShow(show); }
 
 void FighterSateliteSystem::ApplyShow(bool show) {
     if (Alive(rootPanel_WorldSpace)) rootPanel_WorldSpace->GetObject()->SetActive(show);
     if (Alive(rootPanel)) rootPanel->GetObject()->SetActive(show);
+    // A hidden map needs no picture: its camera rests.
+    if (Alive(sateliteCamera) && sateliteCamera->Enabled() != show) sateliteCamera->SetEnabled(show);
     if (show) {
         for (auto& [unit, marker] : m_UnitGameObject_SateliteMapItemDic) RecycleMarker(marker);
         m_UnitGameObject_SateliteMapItemDic.clear();
@@ -98,6 +106,8 @@ SceneObject* FighterSateliteSystem::MarkerOf(SceneObject* unit) const {
 }
 
 void FighterSateliteSystem::ShowSateliteMap() {
+    // The main view must never film the map's panel, whichever camera came first.
+    KeepPanelToOwnCamera();
     SetPlayerSateliteMapPosition();
     for (const MapItemInfo& entry : mapItemInfos) DrawSateliteMapAllUnit(entry);
     ClearInvalidUIItem();

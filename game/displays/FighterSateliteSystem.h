@@ -75,10 +75,12 @@ private:
     void DrawSateliteMapAllUnit(const MapItemInfo& mapItemInfo);
     void ClearInvalidUIItem();
     void RecycleMarker(engine::SceneObject* marker);
+    void KeepPanelToOwnCamera();
 
     Pool* m_SateliteMapUIItemPool = nullptr;
     std::unordered_map<engine::SceneObject*, engine::SceneObject*> m_UnitGameObject_SateliteMapItemDic;
     std::vector<engine::SceneObject*> m_ClearInvalidUIItemList;
+    std::vector<engine::Camera*> m_Cameras;
     bool m_IsShowUIMap = false;
 };
 

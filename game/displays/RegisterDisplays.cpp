@@ -10,6 +10,7 @@
 #include "game/displays/FighterRadarSystem.h"
 #include "game/displays/radar/RadarBuilder.h"
 #include "game/displays/FighterSateliteSystem.h"
+#include "game/displays/satellite/SatelliteCameraLook.h"
 
 void RegisterDisplayTypes() {
     engine::RegisterUITypes();
@@ -18,6 +19,7 @@ void RegisterDisplayTypes() {
     engine::TypeRegistry::Register<UICircle>("UICircle");
     engine::TypeRegistry::Register<UIView>("UIView");
     engine::TypeRegistry::Register<OutlinedText>("OutlinedText");
+    engine::TypeRegistry::Register<SatelliteCameraLook>("SatelliteCameraLook");
     // --- radar ---
     engine::TypeRegistry::Register<FighterRadarSystem>("FighterRadarSystem")
         .Operation("ShowUIMapOnScreen", &FighterRadarSystem::ShowUIMapOnScreen)

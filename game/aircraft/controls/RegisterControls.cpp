@@ -4,6 +4,7 @@
 #include "engine/ui/RegisterUI.h"
 #include "game/aircraft/controls/D_Pad.h"
 #include "game/aircraft/controls/DynamicVirtualStick.h"
+#include "game/aircraft/controls/HandedPlacement.h"
 #include "game/aircraft/controls/UIElementDragger.h"
 #include "game/aircraft/controls/VirtualButton.h"
 #include "game/aircraft/controls/VirtualJoyStick.h"
@@ -17,5 +18,6 @@ void RegisterControlsTypes() {
     TypeRegistry::Register<DynamicVirtualStick>("DynamicVirtualStick");
     TypeRegistry::Register<D_Pad>("D_Pad");
     TypeRegistry::Register<UIElementDragger>("UIElementDragger");
+    TypeRegistry::Register<HandedPlacement>("HandedPlacement");
     TypeRegistry::SetBase("UIElementDragger", "EventTrigger");
 }

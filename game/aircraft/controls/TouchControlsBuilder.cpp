@@ -6,16 +6,19 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElements.h"
+#include "game/aircraft/controls/HandedPlacement.h"
 #include "game/aircraft/controls/UprightLabel.h"
 #include "game/aircraft/controls/VirtualButton.h"
 #include "game/aircraft/controls/VirtualJoyStick.h"
 #include "game/aircraft/input/FighterMobileInputSystem.h"
 #include "game/content/sprites/SpriteAtlas.h"
+#include "game/weapons/FighterMissileSystem.h"
 
 namespace touch_controls {
 
@@ -107,15 +110,19 @@ bool ConfigureTouchControls(engine::Scene& scene, SceneObject* aircraftRoot) {
     slider->handleRect = handle;
     slider->SetDirection(engine::SliderDirection::BottomToTop);
     slider->SetValueWithoutNotify(0.0f);
+    // Let go, the thrust springs back to idle (a tap without a drag too).
+    auto* release = thrust->GetObject()->AddComponent<engine::EventTrigger>();
+    release->endDrag.AddTarget(aircraftRoot, "FighterMobileInputSystem", "SliderEndDrag");
+    release->pointerUp.AddTarget(aircraftRoot, "FighterMobileInputSystem", "SliderEndDrag");
     Caption(scene, Element(scene, "ThrustCaption", p, {120, 36}, {78, 405}, BOTTOM_LEFT), "THR", 22);
 
     touch->MachineGunButton = Button(scene, p, "MachineGunButton", "GUN", {170, 170}, {250, 120}, BOTTOM_LEFT, FIRE, 30);
     touch->MissileButton = Button(scene, p, "MissileButton", "MSL", {140, 140}, {390, 250}, BOTTOM_LEFT, FIRE, 28);
     touch->ChangeTargetButton = Button(scene, p, "ChangeTargetButton", "TGT", {104, 104}, {235, 305}, BOTTOM_LEFT, FACE, 22);
-    // Less urgent switches along the top, beside the radar.
-    touch->ChangeMissileTypeButton = Button(scene, p, "ChangeMissileTypeButton", "TYPE", {96, 72}, {330, -52}, TOP_LEFT, FACE, 20);
-    touch->ChangeViewButton = Button(scene, p, "ChangeViewButton", "VIEW", {96, 72}, {440, -52}, TOP_LEFT, FACE, 20);
-    touch->ChangeMapButton = Button(scene, p, "ChangeMapButton", "MAP", {96, 72}, {550, -52}, TOP_LEFT, FACE, 20);
+    // Less urgent switches along the top, beside the radar (or the wider satellite map).
+    touch->ChangeMissileTypeButton = Button(scene, p, "ChangeMissileTypeButton", "TYPE", {96, 72}, {366, -52}, TOP_LEFT, FACE, 20);
+    touch->ChangeViewButton = Button(scene, p, "ChangeViewButton", "VIEW", {96, 72}, {474, -52}, TOP_LEFT, FACE, 20);
+    touch->ChangeMapButton = Button(scene, p, "ChangeMapButton", "MAP", {96, 72}, {582, -52}, TOP_LEFT, FACE, 20);
 
     // Right thumb: the stick, above the missile read-out in the corner.
     // Drawn at half scale, as the input's mirroring expects.
@@ -126,6 +133,13 @@ bool ConfigureTouchControls(engine::Scene& scene, SceneObject* aircraftRoot) {
     RectTransform* knob = Element(scene, "Knob", stick->GetObject(), {200, 200}, {0, 0}, {0.5f, 0.5f});
     joystick->joystickImage = Picture(knob, content::sprites::JOYSTICK_KNOB, Color(1, 1, 1, 0.85f), false);
     touch->RightJoyStick = joystick;
+
+    // The missile stock sits under the stick: for left hands it crosses over with it.
+    if (auto* missiles = aircraftRoot->GetComponent<FighterMissileSystem>()) {
+        for (SceneObject* readout : {missiles->generalMissileUIPanel, missiles->specialMissileUIPanel})
+            if (engine::Alive(readout) && !readout->GetComponent<HandedPlacement>())
+                readout->AddComponent<HandedPlacement>();
+    }
 
     touch->ThrustSlider = slider;
     touch->mobileInputPanel = panel;

@@ -27,6 +27,20 @@ void Mirror(SceneObject* o, float sign, float width) {
     t->SetLocalScale(Vector3(sign * width, t->LocalScale().y, 0.0f));
 }
 
+// Keeps a read-out readable wherever it hangs: its own x scale cancels the
+// mirroring of its parents (under a mirrored button it flips back; at the
+// screen's top level it stays as drawn).
+void Upright(SceneObject* o) {
+    if (!o || !Alive(o)) return;
+    Transform* t = o->GetTransform();
+    float sign = 1.0f;
+    for (Transform* p = t->Parent(); p; p = p->Parent())
+        if (p->LocalScale().x < 0.0f) sign = -sign;
+    Vector3 s = t->LocalScale();
+    float want = sign * std::abs(s.x);
+    if (s.x != want) t->SetLocalScale(Vector3(want, s.y, s.z));
+}
+
 template <class C>
 SceneObject* ObjectOf(C* c) {
     return c && Alive(c) ? c->GetObject() : nullptr;
@@ -52,6 +66,8 @@ void FighterMobileInputSystem::Fields(FieldVisitor& v) {
     Field(v, "YawControl", YawControl);
     Field(v, "RadarRoot", RadarRoot);
     Field(v, "RadarBackground", RadarBackground);
+    Field(v, "SateliteRoot", SateliteRoot);
+    Field(v, "SateliteBackground", SateliteBackground);
     Field(v, "machineGunStateUISettings", machineGunStateUISettings);
     Field(v, "missileStateUISettings", missileStateUISettings);
 }
@@ -150,6 +166,8 @@ void FighterMobileInputSystem::ActiveMobileInput(bool active) {
             gun->GetTransform()->SetParent(MachineGunButton->GetTransform(), true);
         if (SceneObject* msl = ObjectOf(missileStateUISettings); msl && ObjectOf(MissileButton))
             msl->GetTransform()->SetParent(MissileButton->GetTransform(), true);
+        Upright(ObjectOf(machineGunStateUISettings));
+        Upright(ObjectOf(missileStateUISettings));
     }
     if (machineGunStateUISettings && Alive(machineGunStateUISettings)) machineGunStateUISettings->SetColor(active);
     if (missileStateUISettings && Alive(missileStateUISettings)) missileStateUISettings->SetColor(active);
@@ -166,9 +184,12 @@ void FighterMobileInputSystem::ApplyHandedness() {
     else return; // a slider between its stops: remembered, nothing changes
     Mirror(ObjectOf(mobileInputPanel), sign, 1.0f);
     Mirror(ObjectOf(RightJoyStick), sign, 0.5f);
-    Mirror(ObjectOf(machineGunStateUISettings), sign, 1.0f);
-    Mirror(ObjectOf(missileStateUISettings), sign, 1.0f);
+    Upright(ObjectOf(machineGunStateUISettings));
+    Upright(ObjectOf(missileStateUISettings));
     Mirror(ObjectOf(YawControl), sign, 1.0f);
     Mirror(ObjectOf(RadarRoot), sign, 1.0f);
     Mirror(ObjectOf(RadarBackground), sign, 1.0f);
+    // The map takes the radar's corner: across the screen, its picture unflipped.
+    Mirror(ObjectOf(SateliteRoot), sign, 1.0f);
+    Mirror(ObjectOf(SateliteBackground), sign, 1.0f);
 }

@@ -45,6 +45,8 @@ class FighterMobileInputSystem : public FighterBaseInputSystem {
     engine::RectTransform* YawControl = nullptr;
     engine::RectTransform* RadarRoot = nullptr;
     engine::RectTransform* RadarBackground = nullptr;
+    engine::RectTransform* SateliteRoot = nullptr;
+    engine::RectTransform* SateliteBackground = nullptr;
     MachineGunStateUISettings* machineGunStateUISettings = nullptr;
     MissileStateUISettings* missileStateUISettings = nullptr;
 

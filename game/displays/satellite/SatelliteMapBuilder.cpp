@@ -17,9 +17,11 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/aircraft/input/FighterMobileInputSystem.h"
 #include "game/content/sprites/SpriteAtlas.h"
 #include "game/displays/DisplayWidgets.h"
 #include "game/displays/UIRectangle.h"
+#include "game/displays/satellite/SatelliteCameraLook.h"
 #include "game/flow/EnvironmentAreaSettings.h"
 #include "game/weapons/PoolItem.h"
 
@@ -136,11 +138,14 @@ SatelliteWidgets BuildSatelliteMap(engine::Scene& scene, FighterSateliteSystem& 
     w.camera->orthographic = true;
     w.camera->orthographicSize = halfSide;
     w.camera->nearClipPlane = 1.0f;
-    w.camera->farClipPlane = CAMERA_HEIGHT + 2000.0f;
+    // Deep enough for the lowest ground; the renderer also measures its reach
+    // from the camera to the map's far corners, so those must fit in too.
+    w.camera->farClipPlane = CAMERA_HEIGHT + 2000.0f + halfSide * 1.5f;
     w.camera->cullingMask = (int32_t(1) << SCENERY_LAYER) | (int32_t(1) << SATELLITE_UI_LAYER);
     w.camera->clearFlags = engine::CameraClearFlags::SolidColor;
     w.camera->backgroundColor = Color(0.03f, 0.06f, 0.10f, 1.0f);
     w.camera->depth = -11.0f;
+    cameraObject->AddComponent<SatelliteCameraLook>();
     const int size = settings.textureSize > 16 ? settings.textureSize : 512;
     auto texture = engine::RenderTexture::Create(size, size);
     w.camera->targetTexture = texture;
@@ -197,6 +202,10 @@ SatelliteWidgets BuildSatelliteMap(engine::Scene& scene, FighterSateliteSystem& 
     map.mapPosition = settings.position;
     map.mapPositionOffSet = settings.offset;
     map.showWhenGameStart = settings.showWhenGameStart;
+    if (auto* touch = aircraft->GetComponent<FighterMobileInputSystem>()) {
+        touch->SateliteRoot = w.rootPanel;
+        touch->SateliteBackground = w.backgroundPanel;
+    }
     return w;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/data/AssetRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElements.h"
+#include "game/aircraft/controls/HandedPlacement.h"
 #include "game/content/sounds/SoundBank.h"
 #include "game/content/sprites/SpriteAtlas.h"
 #include "game/flow/menus/LoadingHelper.h"
@@ -262,8 +264,10 @@ SceneObject* Build(Scene& scene) {
     briefing->SetActive(false);
     ui->briefingPanel = briefing;
 
-    // The pause button, top right, big enough for a thumb.
+    // The pause button, top right, big enough for a thumb. Left-handed play
+    // moves the radar to the top right: the button then takes the top left.
     RectTransform* pause = b.Element("PauseButton", root, {92, 92}, {-66, -62}, {1, 1});
+    pause->GetObject()->AddComponent<HandedPlacement>();
     Image* disc = b.Picture(pause, sp::ROUND_BUTTON, {1, 1, 1, 1}, true);
     disc->SetType(ImageType::Simple);
     auto* pauseButton = pause->GetObject()->AddComponent<Button>();
@@ -283,6 +287,8 @@ SceneObject* Build(Scene& scene) {
 }
 
 void RegisterTemplate() {
+    // The pause button's placement is copied with the template.
+    TypeRegistry::Register<HandedPlacement>("HandedPlacement");
     AssetRegistry::RegisterTemplateBuilder(TEMPLATE_PATH, [](const std::string& path) -> SceneObject* {
         if (path != TEMPLATE_PATH) return nullptr;
         Engine* e = Engine::Current();

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTuning.h"
+#include "game/displays/satellite/SatelliteCameraLook.h"
+
 #include <cmath>
 #include <string>
 
@@ -258,4 +263,34 @@ TEST_F(SatelliteMapTest, TheHubsMapSwitchShowsExactlyOneDisplay) {
     EXPECT_TRUE(radar->IsShowUIMap());
     EXPECT_FALSE(map->rootPanel->GetObject()->ActiveSelf());
     EXPECT_FALSE(map->rootPanel_WorldSpace->GetObject()->ActiveSelf());
+}
+
+TEST_F(SatelliteMapTest, OnlyItsCameraFilmsThePanelAndItsPictureIsFilmedWithoutHaze) {
+    Build(false);
+    // The main view is made after the map (as the flight test scenes do).
+    SceneObject* eye = w.Create("Main Camera");
+    auto* main = eye->AddComponent<engine::Camera>();
+    const int32_t bit = int32_t(1) << satellite::SATELLITE_UI_LAYER;
+    ASSERT_NE(main->cullingMask & bit, 0);
+    EXPECT_FALSE(map->sateliteCamera->Enabled()); // a hidden map films nothing
+    map->ShowUIMapOnScreen(true);
+    EXPECT_TRUE(map->sateliteCamera->Enabled());
+    EXPECT_EQ(main->cullingMask & bit, 0);
+    EXPECT_NE(map->sateliteCamera->cullingMask & bit, 0);
+
+    // The haze and the distance cut are off for the map's own draw only: a
+    // frame without a picture leaves the scene's look as it was.
+    engine::RenderSettings::fog = true;
+    auto* look = map->sateliteCamera->GetObject()->GetComponent<SatelliteCameraLook>();
+    ASSERT_NE(look, nullptr);
+    w.Step(1, DT);
+    EXPECT_TRUE(look->Overriding());
+    EXPECT_FALSE(engine::RenderSettings::fog);
+    EXPECT_FALSE(engine::RenderTuning::Get().distanceCulling);
+    map->ShowUIMapOnScreen(false); // the camera rests: the next frame keeps the scene's look
+    w.Step(1, DT);
+    EXPECT_FALSE(look->Overriding());
+    EXPECT_TRUE(engine::RenderSettings::fog);
+    EXPECT_TRUE(engine::RenderTuning::Get().distanceCulling);
+    engine::RenderSettings::Reset();
 }

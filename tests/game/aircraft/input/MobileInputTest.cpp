@@ -241,10 +241,18 @@ TEST_F(MobileInputTest, HandednessMirrorsRestoresAndRemembersInBetweenValues) {
     Build(); // read at creation
     EXPECT_EQ(Scale(panel), Vector3(-1, 1, 0));
     EXPECT_EQ(Scale(stick), Vector3(-0.5f, 1, 0));
-    for (Component* c : std::initializer_list<Component*>{gunState, missileState, yaw, radarRoot, radarBackground})
+    for (Component* c : std::initializer_list<Component*>{yaw, radarRoot, radarBackground})
         EXPECT_EQ(Scale(c), Vector3(-1, 1, 0)) << c->Name();
-
+    // The state read-outs keep reading left to right: outside the mirrored
+    // panel they stay as drawn, under its buttons they flip back.
+    for (Component* c : std::initializer_list<Component*>{gunState, missileState})
+        EXPECT_GT(c->GetTransform()->LocalScale().x, 0.0f) << c->Name();
     input->ActiveMobileInput(true);
+    for (Component* c : std::initializer_list<Component*>{gunState, missileState}) {
+        float net = 1.0f;
+        for (engine::Transform* t = c->GetTransform(); t; t = t->Parent()) net *= t->LocalScale().x < 0 ? -1.0f : 1.0f;
+        EXPECT_GT(net, 0.0f) << c->Name();
+    }
     Preferences::SetFloat("HandeNess", 0);
     w.Step(); // follows within one frame
     EXPECT_EQ(Scale(panel), Vector3(1, 1, 0));
