@@ -25,16 +25,17 @@ struct Tuning {
 
 // General missiles: quick and agile, lead pursuit. Special missiles: longer
 // burn, a narrower seeker, fired in salvoes from the bay. The AI's are
-// slower and turn less, so that the player can outfly them.
+// slower and turn less than the player's, so that a pilot who flies can outfly
+// them, but lead their target, so that one who only circles is hit.
 constexpr Tuning TUNINGS[] = {
     {"PlayerGeneralMissile", content::MissileKind::General, weapon_layers::PLAYER_MISSILE,
      Missile::GuidanceType::Lead, 120.0f, 20000.0f, 3.0f, 200.0f, 60.0f, {0.0f, -6.0f, 0.0f}, 0.33f, 0.25f, 10.0f, 100},
     {"PlayerSpecialMissile", content::MissileKind::Special, weapon_layers::PLAYER_MISSILE,
      Missile::GuidanceType::Lead, 90.0f, 20000.0f, 4.0f, 150.0f, 45.0f, {0.0f, -4.0f, 0.0f}, 0.25f, 0.25f, 12.0f, 60},
-    {"AIGeneralMissile", content::MissileKind::General, weapon_layers::AI_MISSILE, Missile::GuidanceType::Pursuit,
-     120.0f, 20000.0f, 3.0f, 120.0f, 35.0f, {0.0f, -6.0f, 0.0f}, 0.33f, 0.25f, 10.0f, 20},
+    {"AIGeneralMissile", content::MissileKind::General, weapon_layers::AI_MISSILE, Missile::GuidanceType::Lead,
+     120.0f, 20000.0f, 3.0f, 140.0f, 45.0f, {0.0f, -6.0f, 0.0f}, 0.33f, 0.25f, 10.0f, 25},
     {"AISpecialMissile", content::MissileKind::Special, weapon_layers::AI_MISSILE, Missile::GuidanceType::Lead,
-     90.0f, 20000.0f, 4.0f, 90.0f, 30.0f, {0.0f, -4.0f, 0.0f}, 0.25f, 0.25f, 12.0f, 30},
+     90.0f, 20000.0f, 4.0f, 110.0f, 38.0f, {0.0f, -4.0f, 0.0f}, 0.25f, 0.25f, 12.0f, 30},
 };
 
 engine::Transform* Point(engine::SceneObject* root, const char* name) {

@@ -2,6 +2,9 @@
 // their own files).
 #include "game/ai/states/AIFighterStates.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -15,12 +18,31 @@
 #include "game/ai/sensing/AIFighterSensorSystem.h"
 #include "game/ai/spawner/AIFighterSpawner.h"
 #include "game/ai/weapons/AIFighterLifeSystem.h"
+#include "game/flow/EnvironmentAreaSettings.h"
 
 using engine::Vector3;
 
 namespace {
 const Vector3 BEHIND_TARGET(0.0f, 0.0f, -10.0f);
+
+// Beyond the outer edge of the battle area (the valid area and its border
+// belt) a fighter has left the fight; the way home is level, toward the
+// area's centre. False without area settings or inside the edge.
+bool HomewardIfFarOut(AIFighterCenterControlSystem* hub, const Vector3& p, Vector3& home) {
+    const EnvironmentAreaSettings* area = hub->environmentAreaSettings;
+    if (!area || !engine::Alive(area)) return false;
+    const Vector3 c = area->GetTransform()->Position();
+    const float border = std::max(area->invalidBattleAreaThickness, 0.0f);
+    const bool out = std::fabs(p.x - c.x) > area->validBattleAreaWidth * 0.5f + border ||
+                     std::fabs(p.z - c.z) > area->validBattleAreaLength * 0.5f + border;
+    if (!out) return false;
+    const Vector3 d(c.x - p.x, 0.0f, c.z - p.z);
+    const float m = engine::Magnitude(d);
+    if (!(m > 0.0f)) return false;
+    home = d * (1.0f / m);
+    return true;
 }
+} // namespace
 
 // ---------------------------------------------------------------- chase
 
@@ -72,7 +94,11 @@ void AIFighterEvadeState::OnUpdate() {
         m_AIFighterFlightSystem->FlightSystemInterface(1.0f, 1.0f, 1.0f, 1.0f,
                                                        p + k * engine::Normalized(DirectionDistance * f + u));
     } else {
-        m_AIFighterFlightSystem->FlightSystemInterface(0.0f, 1.0f, 1.0f, 1.0f, p + DirectionDistance * f);
+        // Straight legs run for home once the chase has carried the fighter far
+        // out, so that no pursuer can drag it off the map for good.
+        Vector3 home;
+        const Vector3 ahead = HomewardIfFarOut(m_AIFighterCenterControlSystem, p, home) ? home : f;
+        m_AIFighterFlightSystem->FlightSystemInterface(0.0f, 1.0f, 1.0f, 1.0f, p + DirectionDistance * ahead);
     }
 }
 

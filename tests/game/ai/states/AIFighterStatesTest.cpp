@@ -140,6 +140,44 @@ TEST_F(AIFighterStatesTest, EvadeWeavesAndEachVisitStartsTurningToTheOtherSide) 
     EXPECT_EQ(CommandedSide(hub), -secondVisit);
 }
 
+TEST_F(AIFighterStatesTest, EvadeStraightLegsHeadHomeOnlyBeyondTheOuterEdgeOfTheBattleArea) {
+    auto* area = w.Create("Area")->AddComponent<EnvironmentAreaSettings>();
+    area->validBattleAreaWidth = 8000.0f;
+    area->validBattleAreaLength = 6000.0f;
+    area->invalidBattleAreaThickness = 4000.0f;
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool home;
+    };
+    const Case cases[] = {
+        {"inside", Vector3(1000, 2000, 0), false},
+        {"in the border belt", Vector3(7000, 2000, 0), false},
+        {"far out east", Vector3(20000, 2000, 0), true},
+        {"far out north", Vector3(0, 2000, -30000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AIFighterCenterControlSystem* hub = Pooled(AIDifficultyMode::Hard, BareSpawner());
+        hub->environmentAreaSettings = area;
+        hub->GetTransform()->SetPosition(c.at);
+        SetThreats(hub, false, true);
+        Step(2);
+        ASSERT_EQ(hub->CurrentStateKind(), AIStateKind::Evade);
+        Step(8);
+        ASSERT_FALSE(StateOf<AIFighterEvadeState>(hub)->ChangeDirection()) << "on a straight leg";
+        const Vector3 p = hub->GetTransform()->Position();
+        const Vector3 aim = engine::Normalized(hub->AIFighterFlightSystem()->Controls().flightTargetPos - p);
+        const Vector3 expected =
+            c.home ? engine::Normalized(Vector3(-p.x, 0.0f, -p.z)) : hub->GetTransform()->Forward();
+        EXPECT_GT(engine::Dot(aim, expected), 0.999f);
+        EXPECT_NEAR(aim.y, c.home ? 0.0f : expected.y, 1e-3f) << "home is level";
+        SetThreats(hub, false, false);
+        Step(2);
+        hub->GetObject()->SetActive(false);
+    }
+}
+
 TEST_F(AIFighterStatesTest, AvoidHitSlowsTowardTheEscapePointAndClearsTheWarningsOnLeaving) {
     AIFighterCenterControlSystem* hub = Pooled(AIDifficultyMode::Easy, BareSpawner());
     Step();
