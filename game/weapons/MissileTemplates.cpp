@@ -33,7 +33,7 @@ constexpr Tuning TUNINGS[] = {
     {"PlayerSpecialMissile", content::MissileKind::Special, weapon_layers::PLAYER_MISSILE,
      Missile::GuidanceType::Lead, 90.0f, 20000.0f, 4.0f, 150.0f, 45.0f, {0.0f, -4.0f, 0.0f}, 0.25f, 0.25f, 12.0f, 60},
     {"AIGeneralMissile", content::MissileKind::General, weapon_layers::AI_MISSILE, Missile::GuidanceType::Lead,
-     120.0f, 20000.0f, 3.0f, 140.0f, 45.0f, {0.0f, -6.0f, 0.0f}, 0.33f, 0.25f, 10.0f, 25},
+     120.0f, 20000.0f, 3.0f, 140.0f, 40.0f, {0.0f, -6.0f, 0.0f}, 0.33f, 0.25f, 10.0f, 25},
     {"AISpecialMissile", content::MissileKind::Special, weapon_layers::AI_MISSILE, Missile::GuidanceType::Lead,
      90.0f, 20000.0f, 4.0f, 110.0f, 38.0f, {0.0f, -4.0f, 0.0f}, 0.25f, 0.25f, 12.0f, 30},
 };

@@ -120,7 +120,9 @@ TEST_P(MissionBotTest, TheBotWinsWithinTheLimit) {
     EXPECT_EQ(p.AdsAt(at - 0.05), start);
     EXPECT_EQ(p.AdsAt(at + 0.5), start + 1);
     EXPECT_GE(p.ratingEvents, 1);
-    EXPECT_EQ(p.ratingEvents, p.ads.back().second - start);
+    // Every occasion moves the counter on by one, back to 0 at each third (the
+    // services' showAds); the rating prompt counts the same occasions.
+    EXPECT_EQ((start + p.ratingEvents) % 3, p.ads.back().second);
 }
 
 TEST_P(MissionBotTest, ADiveIntoTheGroundFails) {
