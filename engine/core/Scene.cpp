@@ -187,16 +187,46 @@ SceneObject* Scene::InstantiateTree(const SceneObject* original, SceneObject* pa
 
 // ------------------------------------------------------------ components
 
+const uint8_t Scene::PHASE_HOOK[PHASE_COUNT] = {Component::HOOK_FIXED, Component::HOOK_UPDATE, Component::HOOK_LATE};
+
 void Scene::Register(Component* c) {
     c->m_OrderIndex = static_cast<int>(m_Behaviours.size());
     m_Behaviours.push_back(c);
+    for (int p = 0; p < PHASE_COUNT; ++p)
+        if (!(c->m_EmptyHooks & PHASE_HOOK[p])) m_Phases[p].push_back(c);
+}
+
+void Scene::RebuildPhases() {
+    m_PhasesStale = false;
+    for (int p = 0; p < PHASE_COUNT; ++p) {
+        std::vector<Component*>& list = m_Phases[p];
+        list.clear();
+        for (Component* c : m_Behaviours)
+            if (c && !(c->m_EmptyHooks & PHASE_HOOK[p])) list.push_back(c);
+    }
+}
+
+template <Scene::Phase P> void Scene::RunPhase() {
+    if (m_PhasesStale) RebuildPhases();
+    const std::vector<Component*>& list = m_Phases[P];
+    // Components added meanwhile wait for the next pass, as they always have.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c->m_EnabledCalled || !c->m_Started) continue;
+        // Something left the scene during this pass: skip what is no longer ours.
+        if (m_PhasesStale && !Listed(c)) continue;
+        if constexpr (P == PHASE_FIXED) c->FixedUpdate();
+        else if constexpr (P == PHASE_UPDATE) c->Update();
+        else c->LateUpdate();
+    }
 }
 
 void Scene::ReleaseComponent(Component* c, Scene* to) {
-    if (c->m_OrderIndex >= 0 && static_cast<size_t>(c->m_OrderIndex) < m_Behaviours.size() &&
-        m_Behaviours[c->m_OrderIndex] == c) {
+    if (Listed(c)) {
         m_Behaviours[c->m_OrderIndex] = nullptr;
         ++m_NullBehaviours;
+        m_PhasesStale = true;
     }
     m_PendingStart.erase(std::remove(m_PendingStart.begin(), m_PendingStart.end(), c), m_PendingStart.end());
     for (auto& r : m_Routines)
@@ -277,29 +307,9 @@ void Scene::RunPendingStarts() {
     }
 }
 
-void Scene::RunFixedUpdate() {
-    size_t n = m_Behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_EnabledCalled && c->m_Started) c->FixedUpdate();
-    }
-}
-
-void Scene::RunUpdate() {
-    size_t n = m_Behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_EnabledCalled && c->m_Started) c->Update();
-    }
-}
-
-void Scene::RunLateUpdate() {
-    size_t n = m_Behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_EnabledCalled && c->m_Started) c->LateUpdate();
-    }
-}
+void Scene::RunFixedUpdate() { RunPhase<PHASE_FIXED>(); }
+void Scene::RunUpdate() { RunPhase<PHASE_UPDATE>(); }
+void Scene::RunLateUpdate() { RunPhase<PHASE_LATE>(); }
 
 void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) const {
     size_t n = m_Behaviours.size();

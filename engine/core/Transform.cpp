@@ -11,15 +11,35 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    ++m_Version;
-    if (m_Dirty) {
-        // Children of a dirty transform are dirty already, but their
-        // versions must still move on.
-        for (Transform* c : m_Children) c->MarkDirty();
-        return;
+    ++m_Version; // descendants' versions follow through the sum
+    Propagate();
+}
+
+// A dirty transform's descendants are dirty already (one is cleaned only
+// after its parent), so the walk stops there, except to reach watchers.
+void Transform::Propagate() {
+    if (m_Watcher && !m_WatchPending) {
+        m_WatchPending = true;
+        m_Watcher->TransformMoved(this);
     }
-    m_Dirty = true;
-    for (Transform* c : m_Children) c->MarkDirty();
+    if (!m_Dirty) {
+        m_Dirty = true;
+        for (Transform* c : m_Children) c->Propagate();
+    } else if (m_WatchedBelow > (m_Watcher ? 1u : 0u)) {
+        for (Transform* c : m_Children)
+            if (c->m_WatchedBelow) c->Propagate();
+    }
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher, void* cookie) {
+    if ((watcher != nullptr) != (m_Watcher != nullptr)) AddWatchedBelow(watcher ? 1 : -1);
+    m_Watcher = watcher;
+    m_WatchCookie = watcher ? cookie : nullptr;
+    m_WatchPending = false;
+}
+
+void Transform::AddWatchedBelow(int64_t n) {
+    for (Transform* t = this; t; t = t->m_Parent) t->m_WatchedBelow = static_cast<uint32_t>(t->m_WatchedBelow + n);
 }
 
 void Transform::UpdateWorld() const {
@@ -134,6 +154,7 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 void Transform::DetachFromParent() {
     if (!m_Parent) return;
+    if (m_WatchedBelow) m_Parent->AddWatchedBelow(-static_cast<int64_t>(m_WatchedBelow));
     auto& sib = m_Parent->m_Children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     m_Parent = nullptr;
@@ -156,9 +177,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldRot = Rotation();
         worldScale = LossyScale();
     }
+    // The version never goes back (a watcher would take an old value for
+    // "unchanged"): it continues from here whatever the new ancestors hold.
+    const uint64_t version = Version();
     DetachFromParent();
     m_Parent = parent;
-    if (parent) parent->m_Children.push_back(this);
+    if (parent) {
+        parent->m_Children.push_back(this);
+        if (m_WatchedBelow) parent->AddWatchedBelow(m_WatchedBelow);
+        m_Version = version - parent->Version();
+    } else {
+        m_Version = version;
+    }
     if (worldPositionStays) {
         if (parent) {
             m_LocalPosition = parent->InverseTransformPoint(worldPos);
