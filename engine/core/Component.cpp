@@ -42,7 +42,7 @@ const char* Component::TypeName() const { return "Component"; }
 void Component::NoteEmptyHook(uint8_t hook) {
     if (m_EmptyHooks & hook) return;
     m_EmptyHooks |= hook;
-    if (m_Object && m_Object->GetScene()) m_Object->GetScene()->m_PhasesStale = true;
+    if (m_Object && m_Object->GetScene()) ++m_Object->GetScene()->m_PhaseDead;
 }
 
 bool Component::IsActiveAndEnabled() const { return m_EnabledCalled && !m_Destroyed; }

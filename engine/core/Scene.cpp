@@ -198,6 +198,7 @@ void Scene::Register(Component* c) {
 
 void Scene::RebuildPhases() {
     m_PhasesStale = false;
+    m_PhaseDead = 0;
     for (int p = 0; p < PHASE_COUNT; ++p) {
         std::vector<Component*>& list = m_Phases[p];
         list.clear();
@@ -207,14 +208,15 @@ void Scene::RebuildPhases() {
 }
 
 template <Scene::Phase P> void Scene::RunPhase() {
-    if (m_PhasesStale) RebuildPhases();
+    // Lists are pruned once enough entries have nothing left to do here.
+    if (m_PhaseDead * 8 > m_Phases[PHASE_UPDATE].size() + 64) RebuildPhases();
     const std::vector<Component*>& list = m_Phases[P];
     // Components added meanwhile wait for the next pass, as they always have.
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c->m_EnabledCalled || !c->m_Started) continue;
-        // Something left the scene during this pass: skip what is no longer ours.
+        if (!c->m_EnabledCalled || !c->m_Started || (c->m_EmptyHooks & PHASE_HOOK[P])) continue;
+        // Something was destroyed since the lists were made: skip what is no longer ours.
         if (m_PhasesStale && !Listed(c)) continue;
         if constexpr (P == PHASE_FIXED) c->FixedUpdate();
         else if constexpr (P == PHASE_UPDATE) c->Update();
@@ -226,7 +228,14 @@ void Scene::ReleaseComponent(Component* c, Scene* to) {
     if (Listed(c)) {
         m_Behaviours[c->m_OrderIndex] = nullptr;
         ++m_NullBehaviours;
-        m_PhasesStale = true;
+        if (to) {
+            // It lives on in the other scene, which may free it before this
+            // one: no entry may be left behind.
+            for (auto& list : m_Phases) list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        } else {
+            m_PhasesStale = true; // it stays in this scene's graves until then
+            ++m_PhaseDead;
+        }
     }
     m_PendingStart.erase(std::remove(m_PendingStart.begin(), m_PendingStart.end(), c), m_PendingStart.end());
     for (auto& r : m_Routines)

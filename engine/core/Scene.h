@@ -125,7 +125,8 @@ private:
     std::vector<SceneObject*> m_Roots;
     std::vector<Component*> m_Behaviours; // creation order; null after destruction
     std::vector<Component*> m_Phases[PHASE_COUNT];
-    bool m_PhasesStale = false; // a component left or turned out to have an empty hook
+    bool m_PhasesStale = false; // a listed component was destroyed since the lists were made
+    size_t m_PhaseDead = 0;     // entries that are destroyed or turned out to have an empty hook
     std::vector<Component*> m_PendingStart;
     std::vector<SceneObject*> m_DestroyQueue;
     std::vector<Component*> m_DestroyComponentQueue;

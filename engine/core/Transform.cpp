@@ -12,23 +12,20 @@ namespace engine {
 
 void Transform::MarkDirty() {
     ++m_Version; // descendants' versions follow through the sum
-    Propagate();
+    m_Dirty = true;
+    // Descendants are not visited: each finds out when it is next read
+    // (UpdateWorld), so moving an aircraft costs the same whatever its parts.
+    Notify();
 }
 
-// A dirty transform's descendants are dirty already (one is cleaned only
-// after its parent), so the walk stops there, except to reach watchers.
-void Transform::Propagate() {
+void Transform::Notify() {
     if (m_Watcher && !m_WatchPending) {
         m_WatchPending = true;
         m_Watcher->TransformMoved(this);
     }
-    if (!m_Dirty) {
-        m_Dirty = true;
-        for (Transform* c : m_Children) c->Propagate();
-    } else if (m_WatchedBelow > (m_Watcher ? 1u : 0u)) {
+    if (m_WatchedBelow > (m_Watcher ? 1u : 0u))
         for (Transform* c : m_Children)
-            if (c->m_WatchedBelow) c->Propagate();
-    }
+            if (c->m_WatchedBelow) c->Notify();
 }
 
 void Transform::SetWatcher(TransformWatcher* watcher, void* cookie) {
@@ -42,18 +39,28 @@ void Transform::AddWatchedBelow(int64_t n) {
     for (Transform* t = this; t; t = t->m_Parent) t->m_WatchedBelow = static_cast<uint32_t>(t->m_WatchedBelow + n);
 }
 
+// The cached pose is good while the local pose is unchanged and the parent
+// is still at the pose this one was worked out from (its stamp).
 void Transform::UpdateWorld() const {
-    if (!m_Dirty) return;
+    if (m_Parent) {
+        m_Parent->UpdateWorld();
+        if (!m_Dirty && m_ParentStamp == m_Parent->m_WorldStamp) return;
+    } else if (!m_Dirty && m_ParentStamp == 0) {
+        return;
+    }
     Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
                     glm::scale(Matrix4(1.0f), m_LocalScale);
     if (m_Parent) {
-        m_LocalToWorld = m_Parent->LocalToWorldMatrix() * local;
-        m_WorldRotation = glm::normalize(m_Parent->Rotation() * m_LocalRotation);
+        m_LocalToWorld = m_Parent->m_LocalToWorld * local;
+        m_WorldRotation = glm::normalize(m_Parent->m_WorldRotation * m_LocalRotation);
+        m_ParentStamp = m_Parent->m_WorldStamp;
     } else {
         m_LocalToWorld = local;
         m_WorldRotation = m_LocalRotation;
+        m_ParentStamp = 0;
     }
     m_Dirty = false;
+    ++m_WorldStamp;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) { m_LocalPosition = p; MarkDirty(); }

@@ -110,7 +110,7 @@ private:
     friend class SceneObject;
     friend class Scene;
     void MarkDirty();
-    void Propagate();
+    void Notify();
     void UpdateWorld() const;
     void DetachFromParent();
     void AddWatchedBelow(int64_t n);
@@ -123,7 +123,9 @@ private:
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1, 1, 1};
 
-    mutable bool m_Dirty = true;
+    mutable bool m_Dirty = true;           // the local pose changed since the world pose was worked out
+    mutable uint64_t m_WorldStamp = 1;     // grows each time the world pose is worked out
+    mutable uint64_t m_ParentStamp = 0;    // the parent's stamp then (0 at the root)
     mutable Matrix4 m_LocalToWorld{1.0f};
     mutable Quaternion m_WorldRotation{1, 0, 0, 0};
     uint64_t m_Version = 0;
