@@ -304,7 +304,10 @@ void Scene::SetRunning(bool running) {
 
 void Scene::RunPendingStarts() {
     while (!m_PendingStart.empty()) {
+        // The two lists trade places, so both keep their room between frames.
         std::vector<Component*> batch;
+        batch.swap(m_StartBatch);
+        batch.clear();
         batch.swap(m_PendingStart);
         for (Component* c : batch) {
             c->m_StartQueued = false;
@@ -313,6 +316,8 @@ void Scene::RunPendingStarts() {
             c->m_Started = true;
             c->Start();
         }
+        batch.clear();
+        m_StartBatch.swap(batch);
     }
 }
 

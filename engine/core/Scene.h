@@ -128,6 +128,7 @@ private:
     bool m_PhasesStale = false; // a listed component was destroyed since the lists were made
     size_t m_PhaseDead = 0;     // entries that are destroyed or turned out to have an empty hook
     std::vector<Component*> m_PendingStart;
+    std::vector<Component*> m_StartBatch; // the list being started, kept for its room
     std::vector<SceneObject*> m_DestroyQueue;
     std::vector<Component*> m_DestroyComponentQueue;
     std::unordered_map<std::string, std::vector<SceneObject*>> m_TagIndex;

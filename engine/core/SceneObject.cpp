@@ -5,6 +5,25 @@
 
 namespace engine {
 
+namespace {
+// Spare lists for UpdateActiveInHierarchy (it nests when an OnEnable
+// activates another object): pools switch objects on and off in steady
+// play, and that should not allocate.
+std::vector<std::vector<SceneObject*>>& Spares() {
+    static auto* spares = new std::vector<std::vector<SceneObject*>>();
+    return *spares;
+}
+std::vector<SceneObject*> TakeScratch() {
+    auto& spares = Spares();
+    if (spares.empty()) return {};
+    std::vector<SceneObject*> v = std::move(spares.back());
+    spares.pop_back();
+    v.clear();
+    return v;
+}
+void GiveScratch(std::vector<SceneObject*>&& v) { Spares().push_back(std::move(v)); }
+} // namespace
+
 SceneObject::SceneObject(Scene* scene, std::string name)
     : m_Scene(scene), m_Name(std::move(name)), m_Transform(this) {}
 
@@ -51,8 +70,9 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     // First the flags of the whole subtree, then the components' calls, so
     // that an Awake or OnEnable sees the final state of every descendant
     // (a parent's Awake can find its children's components).
-    std::vector<SceneObject*> changed;
-    std::vector<SceneObject*> stack{this};
+    std::vector<SceneObject*> changed = TakeScratch();
+    std::vector<SceneObject*> stack = TakeScratch();
+    stack.push_back(this);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -73,6 +93,8 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
         if (now) o->ActivateComponents();
         else o->DeactivateComponents();
     }
+    GiveScratch(std::move(changed));
+    GiveScratch(std::move(stack));
 }
 
 void SceneObject::ActivateComponents() {
