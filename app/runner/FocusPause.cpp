@@ -1,5 +1,10 @@
 #include "app/runner/FocusPause.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "game/flow/mission/MissionUI.h"
+
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,6 +15,14 @@ void FocusPause::SetFocused(bool focused) {
     using engine::Time;
     if (!focused) {
         if (m_Paused || Time::TimeScale() <= 0.0f) return; // already paused, by us or by the game
+        // In a mission the pause menu opens, and stays open when the focus
+        // comes back: the player resumes when ready.
+        if (engine::Engine* e = engine::Engine::Current())
+            if (engine::Scene* scene = e->Scenes().ActiveScene())
+                if (MissionUI* ui = scene->FindComponent<MissionUI>(); ui && !ui->ResultShown()) {
+                    ui->OpenPauseMenu();
+                    if (Time::TimeScale() <= 0.0f) return;
+                }
         m_Paused = true;
         m_SavedTimeScale = Time::TimeScale();
         Time::SetTimeScale(0.0f);

@@ -119,7 +119,7 @@ std::optional<RunnerOptions> ParseOptions(const std::vector<std::string>& args, 
         error = "--screenshot needs a GL context, which --headless does not make: use --offscreen";
         return std::nullopt;
     }
-    if (!o.screenshotFile.empty() && (o.headless || o.offscreen) && o.screenshotAt > o.seconds) {
+    if (!o.screenshotFile.empty() && o.screenshotAt > o.seconds) {
         error = "--at " + Seconds(o.screenshotAt) + " lies past the end of the run (--seconds " + Seconds(o.seconds) + ")";
         return std::nullopt;
     }

@@ -14,6 +14,8 @@ constexpr double MAX_SECONDS = 360000.0; // 100 hours of game time
 constexpr int MAX_FPS = 1000;
 constexpr int MIN_SIZE = 16, MAX_SIZE = 8192;
 
+// --screenshot, --trace and --input make a run in simulated time (fixed
+// frames for --seconds), with or without a window.
 struct RunnerOptions {
     bool headless = false;
     bool offscreen = false;      // GL without a display (pictures on CI machines)

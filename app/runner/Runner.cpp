@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -92,6 +93,16 @@ void RegisterScenes(Engine& e) {
 
 namespace {
 
+// A scene whose file is missing or broken has been reported by the loader
+// (naming the file); the run cannot start without it.
+bool LoadFirstScene(Engine& e, const std::string& sceneName, std::ostream& err) {
+    e.Scenes().LoadScene(sceneName);
+    const Scene* active = e.Scenes().ActiveScene();
+    if (active && active->Name() == sceneName) return true;
+    err << "aeroduel: the scene \"" << sceneName << "\" could not be loaded (see the message above)\n";
+    return false;
+}
+
 // Where the desktop game remembers its window between runs.
 constexpr const char* FULLSCREEN_PREF = "WindowFullscreen";
 
@@ -143,7 +154,7 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
 
     uint64_t errorsBefore = Log::Count(LogLevel::Error);
     auto wallStart = std::chrono::steady_clock::now();
-    e.Scenes().LoadScene(sceneName);
+    if (!LoadFirstScene(e, sceneName, err)) return 2;
     const float dt = 1.0f / static_cast<float>(o.fps);
     const long frames = std::lround(o.seconds * o.fps);
     bool shotTaken = o.screenshotFile.empty();
@@ -197,7 +208,9 @@ int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sc
     summary["deaths"] = MissionResults::Deaths();
     if (MissionResults::GetResult() != MissionResults::Result::None)
         summary["result_at"] = std::round(MissionResults::ResultTime() * 100.0) / 100.0;
-    out << summary.dump() << "\n";
+    // Flushed at once: a sanitizer report at exit ends the process without
+    // flushing the streams, and the summary line would be lost.
+    out << summary.dump() << "\n" << std::flush;
     return outputFailed ? 1 : 0;
 }
 
@@ -239,7 +252,7 @@ int RunDesktop(const RunnerOptions& o, Session& session, const std::string& scen
     // A player who never opened the settings still steers by touch.
     Settings::StoreMissingDefaults();
     content::MusicPlayer::StartPersistent(e.Scenes());
-    e.Scenes().LoadScene(sceneName);
+    if (!LoadFirstScene(e, sceneName, err)) return 2;
 
     InputRecorder recorder;
     if (recording) recorder.Begin(o.seed, o.fps, sceneName, o.autoplay);
@@ -272,7 +285,10 @@ int RunDesktop(const RunnerOptions& o, Session& session, const std::string& scen
         e.Frame(dt);
         trace.WriteFrame(e.Scenes().ActiveScene(), Time::FrameCount(), Time::GameTime());
         if (screenshot) {
-            std::string file = "aeroduel-" + std::to_string(++shot) + ".png";
+            // Never over a picture of an earlier session.
+            std::string file;
+            do file = "aeroduel-" + std::to_string(++shot) + ".png";
+            while (std::filesystem::exists(file) && shot < 100000);
             if (p.SaveScreenshot(file)) Log::Info("Screenshot written to {0}", file);
         }
         // F11 is the platform's own (it toggles as the key goes down); the
@@ -346,8 +362,12 @@ int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err) {
     Session session = CreateSession(o, err);
     if (!session.engine) return 2;
     RegisterScenes(*session.engine);
-    int status = (o.headless || o.offscreen) ? RunSimulated(o, session, sceneName, script, out, err)
-                                             : RunDesktop(o, session, sceneName, script, err);
+    // A screenshot asks for a run in simulated time, in a window too (with
+    // SDL_VIDEODRIVER=offscreen, say): the desktop loop would never take it.
+    // A trace or an input script in a window is a played or replayed session.
+    const bool simulated = o.headless || o.offscreen || !o.screenshotFile.empty();
+    int status = simulated ? RunSimulated(o, session, sceneName, script, out, err)
+                           : RunDesktop(o, session, sceneName, script, err);
     // The next run in this process starts with the player flying.
     bot::UninstallBotPilot();
     return status;

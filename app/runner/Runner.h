@@ -20,7 +20,9 @@ void RegisterAllTypes();
 void RegisterScenes(engine::Engine& engine);
 
 // Runs with already parsed options. Returns the process exit status:
-// 0 after a run, 2 when the run could not start (message on `err`).
+// 0 after a run, 1 when the run ended but its screenshot or trace could not
+// be written, 2 when the run could not start (bad options, unknown scene, a
+// scene file missing or broken, no window); the reason goes to `err`.
 int Run(const RunnerOptions& options, std::ostream& out, std::ostream& err);
 
 // Parses and runs.

@@ -7,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
 namespace aeroduel {
 
@@ -104,6 +106,9 @@ std::string TraceWriter::FrameLine(const engine::Scene* scene, const std::vector
         } else {
             for (const std::string& n : names) {
                 engine::SceneObject* o = scene->Find(n);
+                // Objects that survive scene loads (the app services) are traced by name too.
+                if (!o)
+                    if (engine::Engine* e = engine::Engine::Current()) o = e->Scenes().PersistentScene().Find(n);
                 if (o) objs.push_back(ObjectJson(o));
                 else objs.push_back(json{{"name", n}, {"missing", true}});
             }

@@ -1,233 +1,175 @@
-// aeroduel_allocbench: plays a scene headless (the bot flying, as
-// `aeroduel --headless --autoplay` does) with every heap allocation counted,
-// and reports how many happen per frame once the warm-up is over. One JSON
-// line on stdout; with --where N, the N call stacks that allocated most in
-// the measured frames go to stderr (symbols as the linker exported them:
-// pipe through c++filt).
+// aeroduel_allocbench: counts heap allocations per frame in a running scene
+// once it has warmed up (pools filled, buffers grown, shaders built). The
+// game's target is zero. This executable replaces the global operator new,
+// so every allocation of the game, the engine and the standard library is
+// seen; the GL driver's own malloc calls are not (they are not ours).
 //
-//   aeroduel_allocbench [--scene F18] [--seconds 120] [--warmup 20] [--fps 60] [--where N]
+//   aeroduel_allocbench --scene MissileTest [--warmup 5] [--frames 600]
+//       [--headless] [--input SCRIPT] [--traces N]
+//
+// With --traces N the first N allocations after warm-up print a call stack
+// (build with frame pointers or read it with addr2line), to find them.
+// GCC cannot see that these replacements pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <execinfo.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/runner/InputScript.h"
 #include "app/runner/Runner.h"
 #include "app/runner/Setup.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
-#include "game/bot/RegisterBot.h"
-#include "game/core/MissionResults.h"
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
 
 namespace {
+std::atomic<bool> g_Counting{false};
+std::atomic<long> g_Allocations{0};
+std::atomic<int> g_TracesLeft{0};
+thread_local bool t_InTrace = false;
 
-// Counting is plain globals: the hooks must not allocate or lock.
-bool g_Counting = false;
-bool g_Where = false;
-uint64_t g_Count = 0;
-thread_local bool t_InHook = false;
-
-constexpr int DEPTH = 14;
-constexpr size_t SITES = 8192;
-struct Site {
-    uint64_t hash = 0;
-    uint64_t count = 0;
-    int depth = 0;
-    void* frames[DEPTH];
-};
-Site g_Sites[SITES];
-
-void Note() {
-    if (!g_Counting) return;
-    ++g_Count;
-    if (!g_Where || t_InHook) return;
-    t_InHook = true;
-    void* frames[DEPTH + 2];
-    int n = backtrace(frames, DEPTH + 2);
-    // Skip this function and the hook itself.
-    int first = std::min(n, 2);
-    uint64_t h = 1469598103934665603ull;
-    for (int i = first; i < n; ++i) h = (h ^ reinterpret_cast<uintptr_t>(frames[i])) * 1099511628211ull;
-    for (size_t k = 0; k < SITES; ++k) {
-        Site& s = g_Sites[(h + k) & (SITES - 1)];
-        if (s.count && s.hash != h) continue;
-        if (!s.count) {
-            s.hash = h;
-            s.depth = n - first;
-            std::memcpy(s.frames, frames + first, sizeof(void*) * static_cast<size_t>(s.depth));
+void Count(std::size_t n) {
+    if (!g_Counting.load(std::memory_order_relaxed)) return;
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_TracesLeft.load(std::memory_order_relaxed) > 0 && !t_InTrace) {
+        t_InTrace = true;
+        if (g_TracesLeft.fetch_sub(1) > 0) {
+            void* frames[24];
+            int depth = backtrace(frames, 24);
+            char head[64];
+            int len = snprintf(head, sizeof head, "--- allocation of %zu bytes\n", n);
+            if (len > 0) (void)!write(2, head, size_t(len));
+            backtrace_symbols_fd(frames, depth, 2);
         }
-        ++s.count;
-        break;
+        t_InTrace = false;
     }
-    t_InHook = false;
 }
-
 } // namespace
 
-extern "C" {
-void* malloc(size_t n) {
-    Note();
-    return __libc_malloc(n);
+void* operator new(std::size_t n) {
+    Count(n);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
 }
-void* calloc(size_t a, size_t b) {
-    Note();
-    return __libc_calloc(a, b);
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    Count(n);
+    return std::malloc(n ? n : 1);
 }
-void* realloc(void* p, size_t n) {
-    Note();
-    return __libc_realloc(p, n);
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return operator new(n, std::nothrow); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    Count(n);
+    size_t al = size_t(a) < sizeof(void*) ? sizeof(void*) : size_t(a);
+    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    throw std::bad_alloc();
 }
-void free(void* p) { __libc_free(p); }
-void* memalign(size_t a, size_t n) {
-    Note();
-    return __libc_memalign(a, n);
-}
-void* aligned_alloc(size_t a, size_t n) {
-    Note();
-    return __libc_memalign(a, n);
-}
-int posix_memalign(void** out, size_t a, size_t n) {
-    Note();
-    *out = __libc_memalign(a, n);
-    return *out ? 0 : 12; // ENOMEM
-}
-}
-
-namespace {
-
-struct Args {
-    std::string scene = "F18";
-    double seconds = 120, warmup = 20;
-    int fps = 60;
-    int where = 0;
-};
-
-bool Parse(int argc, char** argv, Args& a, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string k = argv[i];
-        if (i + 1 >= argc) {
-            error = "option " + k + " needs a value";
-            return false;
-        }
-        std::string v = argv[++i];
-        try {
-            if (k == "--scene") a.scene = v;
-            else if (k == "--seconds") a.seconds = std::stod(v);
-            else if (k == "--warmup") a.warmup = std::stod(v);
-            else if (k == "--fps") a.fps = std::stoi(v);
-            else if (k == "--where") a.where = std::stoi(v);
-            else {
-                error = "unknown option \"" + k + "\"";
-                return false;
-            }
-        } catch (...) {
-            error = "option " + k + " needs a number, got \"" + v + "\"";
-            return false;
-        }
-    }
-    if (!(a.seconds > 0) || a.warmup < 0 || a.fps < 1 || a.where < 0) {
-        error = "--seconds must be > 0, --warmup >= 0, --fps >= 1 and --where >= 0";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
+void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     using namespace engine;
-    Args a;
+    std::string scene = "MissileTest", input;
+    double warmup = 5;
+    long frames = 600;
+    int traces = 0;
+    bool headless = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string k = argv[i];
+        bool hasValue = i + 1 < argc;
+        try {
+            if (k == "--headless") headless = true;
+            else if (k == "--scene" && hasValue) scene = argv[++i];
+            else if (k == "--input" && hasValue) input = argv[++i];
+            else if (k == "--warmup" && hasValue) warmup = std::stod(argv[++i]);
+            else if (k == "--frames" && hasValue) frames = std::stol(argv[++i]);
+            else if (k == "--traces" && hasValue) traces = std::stoi(argv[++i]);
+            else {
+                std::cerr << "aeroduel_allocbench: unknown option or missing value: " << k << "\n";
+                return 2;
+            }
+        } catch (...) {
+            std::cerr << "aeroduel_allocbench: option " << k << " needs a number\n";
+            return 2;
+        }
+    }
+    aeroduel::RunnerOptions o;
+    o.headless = headless;
+    o.offscreen = !headless;
+    o.width = 1024;
+    o.height = 768;
+    aeroduel::RegisterAllTypes();
+    Random::InitState(1);
+    Input::Reset();
+    aeroduel::InputScript script;
     std::string error;
-    if (!Parse(argc, argv, a, error)) {
+    if (!input.empty() && !script.LoadFile(input, error)) {
         std::cerr << "aeroduel_allocbench: " << error << "\n";
         return 2;
     }
-    {
-        void* warm[4];
-        backtrace(warm, 4); // loads the unwinder before anything is counted
-    }
-    aeroduel::RunnerOptions o;
-    o.headless = true;
-    o.scene = a.scene;
-    o.fps = a.fps;
-    o.autoplay = true;
-    aeroduel::RegisterAllTypes();
-    MissionResults::Reset();
-    bot::InstallBotPilot();
-    Random::InitState(o.seed);
-    Input::Reset();
     aeroduel::Session session = aeroduel::CreateSession(o, std::cerr);
     if (!session.engine) return 2;
     Engine& e = *session.engine;
     aeroduel::RegisterScenes(e);
-    if (e.Scenes().BuildIndexOf(a.scene) < 0) {
-        std::cerr << "aeroduel_allocbench: unknown scene \"" << a.scene << "\"\n";
+    if (e.Scenes().BuildIndexOf(scene) < 0) {
+        std::cerr << "aeroduel_allocbench: unknown scene \"" << scene << "\"\n";
         return 2;
     }
-    e.Scenes().LoadScene(a.scene);
-    const float dt = 1.0f / static_cast<float>(a.fps);
-    const long warmFrames = std::lround(a.warmup * a.fps), frames = std::lround(a.seconds * a.fps);
-    std::vector<uint64_t> perFrame;
-    perFrame.reserve(static_cast<size_t>(frames));
-    for (long f = 0; f < warmFrames && !e.QuitRequested(); ++f) e.Frame(dt);
-    g_Where = a.where > 0;
-    for (long f = 0; f < frames && !e.QuitRequested(); ++f) {
-        g_Count = 0;
+    e.Scenes().LoadScene(scene);
+    const float dt = 1.0f / 60.0f;
+    long warmFrames = long(warmup * 60.0);
+    long frame = 0;
+    // Counted too, to show the counter sees the game's allocations at all.
+    g_Allocations = 0;
+    g_Counting = true;
+    for (; frame < warmFrames; ++frame) {
+        script.Feed(double(frame) / 60.0);
+        e.Frame(dt);
+        session.platform->SwapBuffers();
+    }
+    g_Counting = false;
+    long warmupAllocations = g_Allocations.load();
+    std::vector<long> perFrame;
+    perFrame.reserve(size_t(frames));
+    g_TracesLeft = traces;
+    for (long i = 0; i < frames; ++i, ++frame) {
+        script.Feed(double(frame) / 60.0);
+        g_Allocations = 0;
         g_Counting = true;
         e.Frame(dt);
+        session.platform->SwapBuffers();
         g_Counting = false;
-        perFrame.push_back(g_Count);
+        perFrame.push_back(g_Allocations.load());
     }
-    g_Where = false;
-
-    uint64_t total = 0, worst = 0, framesWith = 0;
-    size_t worstAt = 0;
-    for (size_t i = 0; i < perFrame.size(); ++i) {
-        total += perFrame[i];
-        framesWith += perFrame[i] != 0;
-        if (perFrame[i] > worst) {
-            worst = perFrame[i];
-            worstAt = i;
-        }
+    long total = 0, worst = 0, framesWith = 0;
+    for (long n : perFrame) {
+        total += n;
+        worst = std::max(worst, n);
+        framesWith += n > 0;
     }
     nlohmann::json j;
-    j["scene"] = a.scene;
-    j["warmup_s"] = a.warmup;
-    j["frames"] = perFrame.size();
+    j["scene"] = scene;
+    j["mode"] = headless ? "headless" : "offscreen";
+    j["warmup_s"] = warmup;
+    j["frames"] = frames;
+    j["warmup_allocations"] = warmupAllocations;
     j["allocations"] = total;
-    j["per_frame"] = perFrame.empty() ? 0.0 : std::round(1000.0 * double(total) / double(perFrame.size())) / 1000.0;
+    j["per_frame_max"] = worst;
     j["frames_with_allocations"] = framesWith;
-    j["worst_frame"] = {{"index", worstAt}, {"allocations", worst}};
-    j["result"] = MissionResults::ResultName(MissionResults::GetResult());
     std::cout << j.dump() << std::endl;
-
-    if (a.where > 0) {
-        std::vector<const Site*> sites;
-        for (const Site& s : g_Sites)
-            if (s.count) sites.push_back(&s);
-        std::sort(sites.begin(), sites.end(), [](const Site* x, const Site* y) { return x->count > y->count; });
-        for (size_t i = 0; i < sites.size() && i < static_cast<size_t>(a.where); ++i) {
-            std::fprintf(stderr, "--- %llu allocations\n", static_cast<unsigned long long>(sites[i]->count));
-            char** names = backtrace_symbols(sites[i]->frames, sites[i]->depth);
-            for (int k = 0; names && k < sites[i]->depth; ++k) std::fprintf(stderr, "    %s\n", names[k]);
-            std::free(names);
-        }
-    }
-    bot::UninstallBotPilot();
     return 0;
 }

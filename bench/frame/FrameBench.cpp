@@ -7,6 +7,13 @@
 //   aeroduel_framebench --scene MissileTest --seconds 20 [--warmup 3]
 //       [--quality Low|Medium|High|Ultra|N] [--offscreen] [--input SCRIPT]
 //       [--width 1024 --height 768] [--start-ns NS] [--frames-out FILE]
+//       [--screenshot FILE]   (the last frame, as a PNG)
+//       [--without sky-after-opaque|front-to-back|distance-culling]...
+//       [--set renderScale=0.5|vertexLighting=0|particleBudget=N|
+//              particleMaxScreenSize=F|drawDistance=M|terrainPixelError=F|shadows=0|
+//              smoothUpscale=1|msaaSamples=N (with --quality)]...
+// --without and --set switch one saving off (or change one setting of the
+// level played) to weigh what it is worth.
 //
 // --start-ns is the launch time (CLOCK_REALTIME, `date +%s%N`) so that the
 // start-up figure includes the dynamic loader and the GL driver.
@@ -30,6 +37,7 @@
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTuning.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -58,7 +66,8 @@ struct Args {
     double seconds = 20, warmup = 3;
     std::string quality; // empty: the device's default
     bool offscreen = false;
-    std::string input, framesOut;
+    std::string input, framesOut, screenshot;
+    std::vector<std::string> without, sets;
     int width = 1024, height = 768;
     double startNs = 0;
 };
@@ -84,6 +93,9 @@ bool Parse(int argc, char** argv, Args& a, std::string& error) {
             else if (k == "--quality") a.quality = v;
             else if (k == "--input") a.input = v;
             else if (k == "--frames-out") a.framesOut = v;
+            else if (k == "--screenshot") a.screenshot = v;
+            else if (k == "--without") a.without.push_back(v);
+            else if (k == "--set") a.sets.push_back(v);
             else if (k == "--width") a.width = std::stoi(v);
             else if (k == "--height") a.height = std::stoi(v);
             else if (k == "--start-ns") a.startNs = std::stod(v);
@@ -99,6 +111,47 @@ bool Parse(int argc, char** argv, Args& a, std::string& error) {
     if (!(a.seconds > 0) || a.warmup < 0 || a.width < 16 || a.height < 16) {
         error = "--seconds must be > 0, --warmup >= 0 and the size at least 16x16";
         return false;
+    }
+    return true;
+}
+
+bool ApplyTweaks(const Args& a, std::string& error) {
+    using namespace engine;
+    for (const std::string& w : a.without) {
+        RenderTuning& t = RenderTuning::Get();
+        if (w == "sky-after-opaque") t.skyAfterOpaque = false;
+        else if (w == "front-to-back") t.opaqueFrontToBack = false;
+        else if (w == "distance-culling") t.distanceCulling = false;
+        else {
+            error = "--without: unknown saving \"" + w + "\"";
+            return false;
+        }
+    }
+    QualityLevel& q = QualitySettings::Edit(QualitySettings::GetQualityLevel());
+    for (const std::string& s : a.sets) {
+        size_t eq = s.find('=');
+        std::string k = s.substr(0, eq);
+        double v = 0;
+        try {
+            if (eq == std::string::npos) throw 0;
+            v = std::stod(s.substr(eq + 1));
+        } catch (...) {
+            error = "--set needs NAME=NUMBER, got \"" + s + "\"";
+            return false;
+        }
+        if (k == "renderScale") q.renderScale = float(v);
+        else if (k == "vertexLighting") q.vertexLighting = v != 0;
+        else if (k == "particleBudget") q.particleBudget = int(v);
+        else if (k == "particleMaxScreenSize") q.particleMaxScreenSize = float(v);
+        else if (k == "drawDistance") q.drawDistance = float(v);
+        else if (k == "terrainPixelError") q.terrainPixelError = float(v);
+        else if (k == "shadows") q.shadows = v != 0;
+        else if (k == "smoothUpscale") q.smoothUpscale = v != 0;
+        else if (k == "msaaSamples") q.msaaSamples = int(v);
+        else {
+            error = "--set: unknown setting \"" + k + "\"";
+            return false;
+        }
     }
     return true;
 }
@@ -151,8 +204,23 @@ int main(int argc, char** argv) {
         }
         QualitySettings::SetQualityLevel(forced);
     }
+    double mainNs = NowRealtimeNs();
+    // A forced level's multisampling is a property of the window: its
+    // --set msaaSamples must be in place before the window opens.
+    if (forced >= 0) {
+        for (const std::string& s : a.sets)
+            if (s.rfind("msaaSamples=", 0) == 0) {
+                try {
+                    QualitySettings::Edit(forced).msaaSamples = std::stoi(s.substr(12));
+                } catch (...) {
+                    std::cerr << "aeroduel_framebench: --set needs NAME=NUMBER, got \"" << s << "\"\n";
+                    return 2;
+                }
+            }
+    }
     aeroduel::Session session = aeroduel::CreateSession(o, std::cerr);
     if (!session.engine) return 2;
+    double sessionNs = NowRealtimeNs();
     Engine& e = *session.engine;
     Platform& p = *session.platform;
     if (!p.HasGraphics()) {
@@ -168,11 +236,19 @@ int main(int argc, char** argv) {
     // The scene's own set-up may pick a level; a level asked for wins.
     double loadStart = NowRealtimeNs();
     e.Scenes().LoadScene(a.scene);
+    double loadedNs = NowRealtimeNs();
     if (forced >= 0) QualitySettings::SetQualityLevel(forced);
+    // Settings given with --set change the level now played (the device's
+    // when none was forced); multisampling only takes effect through --quality,
+    // since the window is already open.
+    if (!ApplyTweaks(a, error)) {
+        std::cerr << "aeroduel_framebench: " << error << "\n";
+        return 2;
+    }
     Renderer* renderer = e.GetModule<Renderer>();
 
-    std::vector<double> frameMs, cpuMs, drawCalls, triangles, frameLoopMs;
-    double firstFrameMs = 0, loadMs = 0;
+    std::vector<double> frameMs, cpuMs, drawCalls, triangles, frameLoopMs, uiDrawCalls, particles;
+    double firstFrameMs = 0, loadMs = 0, firstFrameNs = 0;
     auto clock = [] { return std::chrono::steady_clock::now(); };
     auto last = clock();
     auto runStart = last;
@@ -191,6 +267,7 @@ int main(int argc, char** argv) {
         p.SwapBuffers();
         if (frame == 0) {
             double t = NowRealtimeNs();
+            firstFrameNs = t;
             firstFrameMs = (t - launchNs) * 1e-6;
             loadMs = (t - loadStart) * 1e-6;
             runStart = clock();
@@ -205,12 +282,15 @@ int main(int argc, char** argv) {
             if (renderer) {
                 drawCalls.push_back(renderer->Stats().drawCalls);
                 triangles.push_back(renderer->Stats().triangles);
+                uiDrawCalls.push_back(renderer->Stats().uiDrawCalls);
+                particles.push_back(renderer->Stats().particles);
             }
         }
         lastCpu = ProcessCpuMs();
         if (sinceStart >= a.warmup + a.seconds) break;
     }
-    // The first measured frame's dt covers the last warm-up frame's swap.
+    if (!a.screenshot.empty() && !p.SaveScreenshot(a.screenshot))
+        std::cerr << "aeroduel_framebench: the screenshot could not be written to " << a.screenshot << "\n";
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     size_t worst = frameMs.empty() ? 0 : size_t(std::max_element(frameMs.begin(), frameMs.end()) - frameMs.begin());
@@ -219,6 +299,12 @@ int main(int argc, char** argv) {
     j["program"] = "aeroduel";
     j["scene"] = a.scene;
     j["quality"] = QualitySettings::Current().name;
+    if (!a.without.empty() || !a.sets.empty()) {
+        nlohmann::json changes = nlohmann::json::array();
+        for (const auto& w : a.without) changes.push_back("without " + w);
+        for (const auto& s : a.sets) changes.push_back(s);
+        j["changes"] = changes;
+    }
     j["size"] = std::to_string(p.Width()) + "x" + std::to_string(p.Height());
     j["frames"] = frameMs.size();
     j["median_fps"] = medianMs > 0 ? std::round(10000.0 / medianMs) / 10.0 : 0.0;
@@ -229,11 +315,19 @@ int main(int argc, char** argv) {
     j["frame_loop_ms"] = std::round(Percentile(frameLoopMs, 0.5) * 100) / 100;
     j["draw_calls"] = Percentile(drawCalls, 0.5);
     j["triangles"] = Percentile(triangles, 0.5);
+    j["ui_draw_calls"] = Percentile(uiDrawCalls, 0.5);
+    j["particles"] = Percentile(particles, 0.5);
     j["worst_frame"] = {{"index", worst},
                         {"frame_loop_ms", frameLoopMs.empty() ? 0.0 : std::round(frameLoopMs[worst] * 100) / 100},
                         {"draw_calls", drawCalls.empty() ? 0.0 : drawCalls[worst]}};
     j["first_frame_ms"] = std::round(firstFrameMs * 10) / 10;
     j["scene_load_ms"] = std::round(loadMs * 10) / 10;
+    // Where the start-up goes: to main (loader, driver libraries), the window
+    // and GL context, building the scene, the first frame (shaders, uploads).
+    j["startup_ms"] = {{"to_main", std::round((mainNs - launchNs) * 1e-5) / 10},
+                       {"window", std::round((sessionNs - mainNs) * 1e-5) / 10},
+                       {"scene", std::round((loadedNs - loadStart) * 1e-5) / 10},
+                       {"first_frame", std::round((firstFrameNs - loadedNs) * 1e-5) / 10}};
     j["peak_rss_mb"] = std::round(double(ru.ru_maxrss) / 102.4) / 10;
     std::cout << j.dump() << std::endl;
     if (!a.framesOut.empty()) {

@@ -48,7 +48,7 @@ std::string ShortestText(F v, int maxDigits) {
         out = ds.substr(0, 1);
         if (ds.size() > 1) {
             out += '.';
-            out.append(ds, 1, std::string::npos);
+            out.append(ds, 1); // not "." + substr: GCC 12 warns falsely on that form
         }
         char eb[16];
         std::snprintf(eb, sizeof eb, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));

@@ -5,25 +5,6 @@
 
 namespace engine {
 
-namespace {
-// Spare lists for UpdateActiveInHierarchy (it nests when an OnEnable
-// activates another object): pools switch objects on and off in steady
-// play, and that should not allocate.
-std::vector<std::vector<SceneObject*>>& Spares() {
-    static auto* spares = new std::vector<std::vector<SceneObject*>>();
-    return *spares;
-}
-std::vector<SceneObject*> TakeScratch() {
-    auto& spares = Spares();
-    if (spares.empty()) return {};
-    std::vector<SceneObject*> v = std::move(spares.back());
-    spares.pop_back();
-    v.clear();
-    return v;
-}
-void GiveScratch(std::vector<SceneObject*>&& v) { Spares().push_back(std::move(v)); }
-} // namespace
-
 SceneObject::SceneObject(Scene* scene, std::string name)
     : m_Scene(scene), m_Name(std::move(name)), m_Transform(this) {}
 
@@ -63,6 +44,29 @@ void SceneObject::SetActive(bool active) {
     UpdateActiveInHierarchy(p ? p->m_ActiveInHierarchy : true);
 }
 
+namespace {
+// Scratch lists of activation, one pair per nesting level (an OnEnable may
+// activate other objects), kept so that taking pooled objects in and out
+// in steady play allocates nothing.
+struct ActivationScratch {
+    std::vector<SceneObject*> changed, stack;
+};
+thread_local std::vector<std::unique_ptr<ActivationScratch>> t_Scratch;
+thread_local size_t t_ScratchDepth = 0;
+struct ScratchLevel {
+    ActivationScratch& s;
+    ScratchLevel() : s(Take()) {}
+    ~ScratchLevel() { --t_ScratchDepth; }
+    static ActivationScratch& Take() {
+        if (t_ScratchDepth == t_Scratch.size()) t_Scratch.push_back(std::make_unique<ActivationScratch>());
+        ActivationScratch& s = *t_Scratch[t_ScratchDepth++];
+        s.changed.clear();
+        s.stack.clear();
+        return s;
+    }
+};
+} // namespace
+
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (m_Constructing || m_Destroyed) return;
     bool now = parentActive && m_ActiveSelf;
@@ -70,8 +74,9 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     // First the flags of the whole subtree, then the components' calls, so
     // that an Awake or OnEnable sees the final state of every descendant
     // (a parent's Awake can find its children's components).
-    std::vector<SceneObject*> changed = TakeScratch();
-    std::vector<SceneObject*> stack = TakeScratch();
+    ScratchLevel level;
+    std::vector<SceneObject*>& changed = level.s.changed;
+    std::vector<SceneObject*>& stack = level.s.stack;
     stack.push_back(this);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -93,8 +98,6 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
         if (now) o->ActivateComponents();
         else o->DeactivateComponents();
     }
-    GiveScratch(std::move(changed));
-    GiveScratch(std::move(stack));
 }
 
 void SceneObject::ActivateComponents() {

@@ -98,6 +98,12 @@ std::string AssetRegistry::AssetsRoot() {
 std::string AssetRegistry::FileOf(const std::string& assetPath) {
     std::string rel = assetPath;
     if (rel.rfind("Assets/", 0) == 0) rel = rel.substr(7);
+    // An asset path names a file inside the assets folder, never one outside
+    // it: no absolute paths, no "..". Such a path names no file.
+    const fs::path relative(rel);
+    if (relative.is_absolute() || relative.has_root_name()) return {};
+    for (const fs::path& part : relative)
+        if (part == "..") return {};
     return (fs::path(AssetsRoot()) / (rel + ".json")).string();
 }
 

@@ -34,7 +34,8 @@ public:
     // directory beside the executable or up to a few levels above it.
     static void SetAssetsRoot(const std::string& dir);
     static std::string AssetsRoot();
-    // The JSON file an asset path names (".json" appended).
+    // The JSON file an asset path names (".json" appended); empty for a path
+    // that would leave the assets folder (absolute, or with "..").
     static std::string FileOf(const std::string& assetPath);
     // How messages name a file: "assets/<path>" for files under the assets
     // root, otherwise the path as given.

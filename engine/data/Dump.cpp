@@ -1,7 +1,7 @@
 #include "engine/data/Dump.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -23,9 +23,13 @@ namespace {
 // dumps stay readable ("0.1", not "0.10000000149011612").
 Json FloatJson(float f) {
     if (!std::isfinite(f)) return nullptr;
+    // The fewest significant digits that round-trip (a float needs at most
+    // 9); printf rounds correctly, so this is the closest such decimal.
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof(buf), f);
-    *r.ptr = '\0';
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof(buf), "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
     return std::strtod(buf, nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include "engine/data/Preferences.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -17,6 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -32,7 +37,6 @@ using Value = std::variant<int, float, std::string>;
 
 constexpr const char* FILE_NAME = "prefs.json";
 constexpr const char* CORRUPT_SUFFIX = ".corrupt";
-constexpr const char* TEMP_SUFFIX = ".tmp";
 // One section of the file per kind, so a value's kind survives a reload
 // exactly (a float 1.0 never comes back as an int).
 constexpr const char* INT_SECTION = "int";
@@ -140,6 +144,8 @@ bool ParseValues(const std::string& text, std::map<std::string, Value>& values, 
     return true;
 }
 
+void RemoveStaleTemporaries(const std::string& path);
+
 void Load(State& s) {
     s.loaded = true;
     s.values.clear();
@@ -147,6 +153,7 @@ void Load(State& s) {
     s.dirty = false;
     s.writeErrorReported = false;
     s.path = (fs::path(ResolveDirectory(s.overrideDir)) / FILE_NAME).string();
+    RemoveStaleTemporaries(s.path);
 
     std::error_code ec;
     const fs::file_status status = fs::status(s.path, ec);
@@ -198,7 +205,70 @@ void ReportWriteError(State& s, const std::string& path, const std::string& reas
     Log::Error("Preferences: cannot write '{0}': {1}; the values are kept in memory only", path, reason);
 }
 
-// Writes the temporary file completely, then renames it over the real one.
+// Temporary files are "prefs.json.tmp-<pid>-<unique>": each write has its
+// own, so two game processes writing at once never truncate each other's.
+constexpr const char* TEMP_INFIX = ".tmp-";
+// A temporary older than this belongs to no write in progress (a write takes
+// milliseconds), even when its process id has been reused since.
+constexpr auto STALE_AGE = std::chrono::minutes(10);
+
+#if defined(__unix__) || defined(__APPLE__)
+// Flushes the folder's entry list, so a completed rename survives a power cut.
+void SyncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Creates a fresh temporary next to `path`; returns its name and an open
+// descriptor, or an empty name with errno set.
+std::string CreateTemp(const std::string& path, int& fd) {
+    std::string name = path + TEMP_INFIX + std::to_string(::getpid()) + "-XXXXXX";
+    fd = ::mkstemp(name.data());
+    return fd < 0 ? std::string() : name;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+bool ProcessAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+#endif
+
+// Removes temporaries that killed or crashed writers left behind; a
+// temporary of a process still running is left alone (it may be mid-write).
+void RemoveStaleTemporaries(const std::string& path) {
+    const fs::path file(path);
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = file.filename().string() + TEMP_INFIX;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        bool stale = false;
+        std::error_code timeError;
+        const auto written = fs::last_write_time(it->path(), timeError);
+        if (!timeError && fs::file_time_type::clock::now() - written > STALE_AGE) stale = true;
+#if defined(__unix__) || defined(__APPLE__)
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (!ProcessAlive(pid)) stale = true;
+#endif
+        std::error_code removeError;
+        if (stale) fs::remove(it->path(), removeError);
+    }
+}
+
+// Writes a temporary file completely and to disk, then renames it over the
+// real one: the file always holds one complete write, old or new.
 void Write(State& s) {
     const fs::path path(s.path);
     std::error_code ec;
@@ -217,27 +287,42 @@ void Write(State& s) {
         s.keepOldFile = false;
     }
 
-    const std::string temp = s.path + TEMP_SUFFIX;
     const std::string text = Serialise(s.values);
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return ReportWriteError(s, s.path, std::string(std::strerror(errno)));
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
 #if defined(__unix__) || defined(__APPLE__)
-    ok = ok && ::fsync(fileno(file)) == 0;
-#endif
+    int fd = -1;
+    const std::string temp = CreateTemp(s.path, fd);
+    if (temp.empty()) return ReportWriteError(s, s.path, std::string(std::strerror(errno)));
+    bool ok = WriteAll(fd, text);
     int savedErrno = errno;
-    ok = (std::fclose(file) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
     if (!ok) {
         if (savedErrno == 0) savedErrno = errno;
         fs::remove(temp, ec);
         return ReportWriteError(s, s.path, std::string(std::strerror(savedErrno)));
     }
+#else
+    static std::atomic<unsigned> counter{0};
+    const std::string temp = s.path + TEMP_INFIX + "0-" + std::to_string(counter++) + "-" +
+                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    if (file == nullptr) return ReportWriteError(s, s.path, std::string(std::strerror(errno)));
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    int savedErrno = errno;
+    ok = (std::fclose(file) == 0) && ok;
+    if (!ok) {
+        fs::remove(temp, ec);
+        return ReportWriteError(s, s.path, std::string(std::strerror(savedErrno)));
+    }
+#endif
     fs::rename(temp, path, ec);
     if (ec) {
         const std::string reason = ec.message();
         fs::remove(temp, ec);
         return ReportWriteError(s, s.path, reason);
     }
+#if defined(__unix__) || defined(__APPLE__)
+    SyncDirectory(path.parent_path());
+#endif
     s.dirty = false;
     s.writeErrorReported = false;
 }

@@ -3,8 +3,11 @@
 // by key, kept in one JSON file in the user's configuration folder.
 //
 // Every change is written through at once (settings change rarely) by
-// writing a temporary file and renaming it over the old one, so a crash never
-// leaves a half-written file. An unreadable or corrupt file is reported once,
+// writing a temporary file of its own, flushing it to disk and renaming it
+// over the old one, so a crash, a kill or a second game process writing at
+// the same time never leaves a half-written file: the file always holds the
+// last complete write. Temporaries left by killed writers are removed at the
+// next load. An unreadable or corrupt file is reported once,
 // treated as empty and kept aside as "prefs.json.corrupt" before the first
 // write replaces it. Safe to call from any thread.
 

@@ -15,17 +15,17 @@ std::string ResolveFileArg(const std::string& file) {
     if (file.rfind("Assets/", 0) == 0) {
         std::string f = AssetRegistry::FileOf(file);
         // FileOf appends ".json"; accept asset paths written with it too.
-        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0) f.resize(f.size() - 5);
+        if (f.size() > 5 && file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0) f.resize(f.size() - 5);
         return f;
     }
     return file;
 }
 
 bool ReadText(const std::string& file, std::string& out) {
-    // A directory opens as a stream on some systems and reads as nothing,
-    // which would then be reported as broken JSON.
+    // Only regular files: a directory opens as a stream and reads as nothing
+    // (then reported as broken JSON), a device or a pipe may never end.
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return false;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;

@@ -8,9 +8,13 @@
 
 namespace engine {
 
+std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options);            // headless/
+#if defined(__EMSCRIPTEN__)
+std::unique_ptr<Platform> CreateWebPlatform(const PlatformOptions& options);                 // web/WebPlatform.cpp
+#else
 std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options, bool offscreen); // sdl/SdlPlatform.cpp
 std::unique_ptr<Platform> CreateEglPlatform(const PlatformOptions& options);                 // offscreen/EglPlatform.cpp
-std::unique_ptr<Platform> CreateHeadlessPlatform(const PlatformOptions& options);            // headless/
+#endif
 
 bool Platform::SaveScreenshot(const std::string& pngPath) {
     Renderer* r = Renderer::Instance();
@@ -30,6 +34,11 @@ double Platform::Time() const {
 }
 
 std::unique_ptr<Platform> CreatePlatform(PlatformKind kind, const PlatformOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    // In the browser the page's canvas is the only window there is.
+    if (kind == PlatformKind::Headless) return CreateHeadlessPlatform(options);
+    return CreateWebPlatform(options);
+#else
     switch (kind) {
     case PlatformKind::Desktop: return CreateSdlPlatform(options, false);
     case PlatformKind::Offscreen: {
@@ -38,8 +47,12 @@ std::unique_ptr<Platform> CreatePlatform(PlatformKind kind, const PlatformOption
         return CreateEglPlatform(options);
     }
     case PlatformKind::Headless: return CreateHeadlessPlatform(options);
+    case PlatformKind::Web:
+        Log::Error("Platform: the browser back end exists only in the web build (scripts/build-web)");
+        return nullptr;
     }
     return nullptr;
+#endif
 }
 
 } // namespace engine

@@ -1,15 +1,16 @@
 #pragma once
 // The window, GL context and event pump the application runs on, with
-// three back ends: the desktop (an SDL window with a GL 3.3 core context),
-// offscreen (a GL context with no display, for screenshots and tests) and
-// headless (no GL at all; the renderer is null and the rest runs unchanged).
+// four back ends: the desktop (an SDL window with a GL 3.3 core context),
+// offscreen (a GL context with no display, for screenshots and tests),
+// headless (no GL at all; the renderer is null and the rest runs unchanged)
+// and the browser (a WebGL2 canvas; only in the web build).
 
 #include <memory>
 #include <string>
 
 namespace engine {
 
-enum class PlatformKind { Desktop, Offscreen, Headless };
+enum class PlatformKind { Desktop, Offscreen, Headless, Web };
 
 struct PlatformOptions {
     int width = 1280;

@@ -63,4 +63,24 @@ void DrawList2D::AddQuad(const Vector2& min, const Vector2& max, const Color& c,
     AddTriangles(v, 4, idx, 6, tex);
 }
 
+void DrawList2D::AppendList(const DrawList2D& other) {
+    uint32_t base = uint32_t(vertices.size()), first = uint32_t(indices.size());
+    vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+    for (uint32_t i : other.indices) indices.push_back(base + i);
+    for (const DrawCommand2D& c : other.commands) {
+        if (c.indexCount == 0 || size_t(c.firstIndex) + c.indexCount > other.indices.size()) continue;
+        uint32_t start = first + c.firstIndex;
+        if (!commands.empty()) {
+            DrawCommand2D& last = commands.back();
+            if (last.texture == c.texture && last.hasClip == c.hasClip && (!c.hasClip || last.clipRect == c.clipRect) &&
+                last.firstIndex + last.indexCount == start) {
+                last.indexCount += c.indexCount;
+                continue;
+            }
+        }
+        commands.push_back(c);
+        commands.back().firstIndex = start;
+    }
+}
+
 } // namespace engine

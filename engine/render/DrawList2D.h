@@ -39,6 +39,11 @@ public:
     void AddQuad(const Vector2& min, const Vector2& max, const Color& c, const Vector2& uvMin, const Vector2& uvMax,
                  const std::shared_ptr<Texture>& tex);
 
+    // Appends a whole list drawn in the same space, merging its first
+    // command into the last one when texture and clip match: the renderer
+    // draws consecutive canvases as one batch.
+    void AppendList(const DrawList2D& other);
+
     // Clip applied to the commands added from now on (until PopClip).
     void PushClip(const glm::vec4& rect);
     void PopClip();

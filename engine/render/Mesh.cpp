@@ -95,8 +95,15 @@ void Mesh::MakeFlat() {
     ++m_Version;
 }
 
+void Mesh::UploadMeshData(bool markNoLongerReadable) {
+    if (markNoLongerReadable) m_ReleaseAfterUpload = true;
+    if (gpu::Available()) GpuResources::PrepareMesh(*this);
+}
+
+bool Mesh::Lost() const { return m_Released && m_GpuGeneration != gpu::Generation(); }
+
 SubMesh Mesh::GetSubMesh(size_t i) const {
-    if (submeshes.empty()) return {0, uint32_t(indices.size())};
+    if (submeshes.empty()) return {0, uint32_t(IndexCount())};
     return i < submeshes.size() ? submeshes[i] : SubMesh{};
 }
 

@@ -52,10 +52,26 @@ public:
     void MakeFlat();
     // Call after editing the arrays so the renderer uploads them again.
     void MarkChanged() { ++m_Version; }
+    // For meshes that are only drawn (scenery): once uploaded, the vertex
+    // and index arrays are released and only the GPU copy and the bounds
+    // remain. Editing such a mesh afterwards is not possible.
+    void MarkNoLongerReadable() { m_ReleaseAfterUpload = true; }
+    // Uploads now when a GPU renderer is running (otherwise at the first
+    // draw); with `markNoLongerReadable` the arrays are let go right after,
+    // so a scene full of scenery never holds two copies at once.
+    void UploadMeshData(bool markNoLongerReadable);
+    bool IsReadable() const { return !m_Released; }
+    // Bytes per index of the uploaded copy (2 for meshes under 65536 vertices).
+    int GpuIndexSize() const { return m_ShortIndices ? 2 : 4; }
+    // Released and its GPU copy belonged to a context that is gone: the
+    // owner has to build it again.
+    bool Lost() const;
 
     size_t SubMeshCount() const { return submeshes.empty() ? 1 : submeshes.size(); }
     SubMesh GetSubMesh(size_t i) const;
-    size_t TriangleCount() const { return indices.size() / 3; }
+    size_t TriangleCount() const { return IndexCount() / 3; }
+    // Indices drawn (still known once the arrays were released).
+    size_t IndexCount() const { return m_Released ? m_IndexCount : indices.size(); }
 
     // Appends another mesh's vertices and triangles transformed by `m`
     // (as one more submesh when `asSubMesh`).
@@ -82,6 +98,10 @@ private:
     uint64_t m_UploadedVersion = 0;
     uint32_t m_Vao = 0, m_Vbo = 0, m_Ibo = 0;
     uint64_t m_GpuGeneration = 0;
+    uint32_t m_IndexCount = 0; // uploaded, kept when the arrays are released
+    bool m_ShortIndices = false; // uploaded as 16-bit indices
+    bool m_ReleaseAfterUpload = false;
+    bool m_Released = false;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     Field(v, "materials", materials);
     Field(v, "castShadows", castShadows);
     Field(v, "receiveShadows", receiveShadows);
+    Field(v, "cullDistance", cullDistance);
 }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {

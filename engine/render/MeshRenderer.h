@@ -21,6 +21,9 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Small scenery (trees, rocks) is not drawn beyond this many metres
+    // (scaled by the quality level's draw distance); 0 = as far as the camera sees.
+    float cullDistance = 0.0f;
 
     void Fields(FieldVisitor& v) override;
 

@@ -377,7 +377,8 @@ size_t ParticleSystem::GetParticles(ParticleInstance* out, size_t max) {
 
 void ParticleSystem::SubmitBatch() {
     Renderer* r = Renderer::Instance();
-    if (!r || !renderer.enabled || !renderer.material || m_Sim.Count() == 0) return;
+    // Headless, nothing is drawn: the instance buffer is not filled either.
+    if (!r || !r->HasGpu() || !renderer.enabled || !renderer.material || m_Sim.Count() == 0) return;
     ParticleBatch batch;
     batch.count = FillInstances();
     batch.particles = m_Instances.data();

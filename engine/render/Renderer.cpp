@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/Component.h"
@@ -8,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/SceneQuery.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -94,17 +96,25 @@ void Renderer::Render() {
         Vector4 viewport = cam->PixelRect();
         if (viewport.z < 1 || viewport.w < 1) continue;
         ++m_Stats.cameras;
-        if (im.hooks.empty()) {
+        // The 3D view of an on-screen camera may be drawn smaller and scaled
+        // up; its canvases are then drawn afterwards at full resolution.
+        float scale = target ? 1.0f : std::clamp(QualitySettings::Current().renderScale, 0.25f, 1.0f);
+        int w = int(viewport.z), h = int(viewport.w);
+        int sw = std::max(1, int(std::lround(viewport.z * scale))), sh = std::max(1, int(std::lround(viewport.w * scale)));
+        bool scaled = sw < w || sh < h;
+        if (im.hooks.empty() && !scaled) {
             if (im.gl) im.gl->DrawCamera(*cam, target, viewport, im.submissions);
             if (target) target->MarkWritten();
             continue;
         }
-        int w = int(viewport.z), h = int(viewport.w);
-        RenderTexture* src = RenderTexture::GetTemporary(w, h, true);
-        if (im.gl) im.gl->DrawCamera(*cam, src, Vector4(0, 0, w, h), im.submissions);
+        if (!scaled) sw = w, sh = h;
+        RenderTexture* src = RenderTexture::GetTemporary(sw, sh, true);
+        bool smooth = !scaled || QualitySettings::Current().smoothUpscale;
+        if (src->LinearFilter() != smooth) src->SetFilter(smooth);
+        if (im.gl) im.gl->DrawCamera(*cam, src, Vector4(0, 0, sw, sh), im.submissions, !scaled);
         src->MarkWritten();
         for (Component* hook : im.hooks) {
-            RenderTexture* dst = RenderTexture::GetTemporary(w, h, false);
+            RenderTexture* dst = RenderTexture::GetTemporary(sw, sh, false);
             uint64_t before = dst->WriteCount();
             ComponentCaller::RenderImage(hook, src, dst);
             if (dst->WriteCount() == before) {
@@ -116,6 +126,7 @@ void Renderer::Render() {
             src = dst;
         }
         if (im.gl) im.gl->Blit(src, target, nullptr, -1, &viewport);
+        if (im.gl && scaled) im.gl->DrawCameraUI(*cam, target, viewport, im.submissions);
         if (target) target->MarkWritten();
         RenderTexture::ReleaseTemporary(src);
     }

@@ -23,6 +23,8 @@ struct RenderStats {
     int cameras = 0;    // cameras drawn
     int objects = 0;    // mesh renderers drawn (after culling)
     int terrainTiles = 0;
+    int uiDrawCalls = 0; // of drawCalls: canvases (overlay, camera and world)
+    int particles = 0;   // particles drawn (after culling and the level's budget)
 };
 
 class Renderer : public EngineModule {

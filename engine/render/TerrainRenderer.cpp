@@ -110,7 +110,7 @@ bool TerrainRenderer::Cache::Refresh(const TerrainData* terrain) {
 const std::shared_ptr<Mesh>& TerrainRenderer::Cache::TileMesh(Tile& tile, int lod) {
     lod = std::clamp(lod, 0, lodCount - 1);
     std::shared_ptr<Mesh>& slot = tile.lods[lod];
-    if (slot) return slot;
+    if (slot && !slot->Lost()) return slot;
     const TerrainData& d = *data;
     int cellsTotal = d.Resolution() - 1;
     const Vector3& size = d.Size();
@@ -128,7 +128,6 @@ const std::shared_ptr<Mesh>& TerrainRenderer::Cache::TileMesh(Tile& tile, int lo
             m->positions.push_back(p);
             m->normals.push_back(nrm);
             m->colors.push_back(d.ColorAt(h, 1.0f - nrm.y));
-            m->uv.push_back({0, 0});
         }
     auto idx = [n](int i, int j) { return uint32_t(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j)
@@ -148,8 +147,9 @@ const std::shared_ptr<Mesh>& TerrainRenderer::Cache::TileMesh(Tile& tile, int lo
     for (uint32_t v : ring) {
         m->positions.push_back(m->positions[v] - Vector3(0, drop, 0));
         m->normals.push_back(m->normals[v]);
-        m->colors.push_back(m->colors[v]);
-        m->uv.push_back({0, 1}); // marks the skirt for the shader
+        Color c = m->colors[v];
+        c.a = 0.0f; // marks the skirt for the shader
+        m->colors.push_back(c);
     }
     for (size_t k = 0; k < ring.size(); ++k) {
         uint32_t a = ring[k], b = ring[(k + 1) % ring.size()];
@@ -159,6 +159,8 @@ const std::shared_ptr<Mesh>& TerrainRenderer::Cache::TileMesh(Tile& tile, int lo
         m->indices.insert(m->indices.end(), {a, b, sb, a, sb, sa, a, sb, b, a, sa, sb});
     }
     m->RecalculateBounds();
+    // Only the renderer draws tiles: keep the GPU copy alone.
+    m->MarkNoLongerReadable();
     slot = std::move(m);
     return slot;
 }

@@ -74,12 +74,16 @@ void UIModule::Render() {
 
 void UIModule::BuildAndSubmit() {
     Renderer* renderer = Renderer::Instance();
+    // A renderer without a GPU (headless runs) draws nothing: the layout is
+    // still brought up to date (pointers, game code read it), the draw
+    // lists are not built. Without any renderer they are, for tools and tests.
+    bool draw = !renderer || renderer->HasGpu();
     // Copy: building may enable or disable canvases.
     m_Canvases = Canvas::All();
     for (Canvas* c : m_Canvases) {
         if (!Alive(c) || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
-        c->UpdateCanvas(true);
-        if (renderer) c->Submit(*renderer);
+        c->UpdateCanvas(draw);
+        if (renderer && draw) c->Submit(*renderer);
     }
     m_CanvasesFresh = false;
 }

@@ -7,15 +7,20 @@
 
 namespace bot {
 
-void RegisterBotTypes() { engine::TypeRegistry::Register<BotPilotInput>("BotPilotInput"); }
-
-void InstallBotPilot() {
-    AutoPilot::Install([](engine::SceneObject& aircraft) -> engine::Component* {
-        // An aircraft that already carries one (from its data) keeps it.
-        if (BotPilotInput* existing = aircraft.GetComponent<BotPilotInput>()) return existing;
-        return aircraft.AddComponent<BotPilotInput>();
-    });
+namespace {
+engine::Component* MakePilot(engine::SceneObject& aircraft) {
+    // An aircraft that already carries one (from its data) keeps it.
+    if (BotPilotInput* existing = aircraft.GetComponent<BotPilotInput>()) return existing;
+    return aircraft.AddComponent<BotPilotInput>();
 }
+} // namespace
+
+void RegisterBotTypes() {
+    engine::TypeRegistry::Register<BotPilotInput>("BotPilotInput");
+    AutoPilot::SetDefault(MakePilot);
+}
+
+void InstallBotPilot() { AutoPilot::Install(MakePilot); }
 
 void UninstallBotPilot() { AutoPilot::Uninstall(); }
 

@@ -23,6 +23,7 @@ constexpr Kind BuiltFor() {
 
 // -1: not forced; otherwise the forced Kind.
 std::atomic<int> g_Forced{-1};
+std::atomic<bool> g_WebTouchDevice{false};
 
 } // namespace
 
@@ -33,8 +34,11 @@ Kind Current() {
 
 bool IsMobilePlatform() {
     Kind k = Current();
-    return k == Kind::Android || k == Kind::IOS;
+    return k == Kind::Android || k == Kind::IOS || (k == Kind::Web && IsWebTouchDevice());
 }
+
+void SetWebTouchDevice(bool touchDevice) { g_WebTouchDevice.store(touchDevice, std::memory_order_relaxed); }
+bool IsWebTouchDevice() { return g_WebTouchDevice.load(std::memory_order_relaxed); }
 
 void Force(Kind kind) { g_Forced.store(static_cast<int>(kind), std::memory_order_relaxed); }
 void ClearForced() { g_Forced.store(-1, std::memory_order_relaxed); }

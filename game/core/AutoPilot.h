@@ -21,6 +21,13 @@ void Install(Maker maker);
 void Uninstall();
 bool IsInstalled();
 
+// The game's own pilot, registered once at start, so that code that must
+// not know the bot (the menu's attract mode) can hand it the aircraft.
+void SetDefault(Maker maker);
+bool HasDefault();
+// Installs the default pilot; false (and nothing changes) without one.
+bool InstallDefault();
+
 // The maker's input system for `aircraft`, or null when none is installed.
 engine::Component* CreateFor(engine::SceneObject& aircraft);
 

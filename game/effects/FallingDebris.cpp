@@ -20,8 +20,8 @@ void FallingDebris::Fields(engine::FieldVisitor& v) {
 void FallingDebris::OnEnable() {
     // Back at the blast's centre, with a fresh throw.
     GetTransform()->SetLocalPosition(engine::Vector3(0.0f));
-    engine::Vector3 dir(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
-                        engine::Random::Range(-1.0f, 1.0f));
+    engine::Vector3 dir{engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
+                        engine::Random::Range(-1.0f, 1.0f)}; // drawn x, y, z on every compiler
     if (engine::Magnitude(dir) < 1e-3f) dir = engine::Vector3(0.0f, 1.0f, 0.0f);
     dir = engine::Normalized(engine::Normalized(dir) + engine::Vector3(0.0f, upBias, 0.0f));
     m_Velocity = dir * engine::Random::Range(speedMin, speedMax);

@@ -24,8 +24,9 @@ TEST(EngineDemoTest, OffscreenPictureShowsSceneAndUi) {
     int status = aeroduel::RunMain({"--offscreen", "--scene", "EngineDemo", "--seconds", "0.5", "--width", "640",
                                     "--height", "360", "--screenshot", shot.string(), "--at", "0.4"},
                                    out, err);
+    // Without a GL context the run goes on headless and exits 1: no picture.
+    if (status == 1 && !fs::exists(shot)) GTEST_SKIP() << "no GL context on this machine: " << err.str();
     ASSERT_EQ(status, 0) << err.str();
-    if (!fs::exists(shot)) GTEST_SKIP() << "no GL context on this machine: " << err.str();
 
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &n, 3);

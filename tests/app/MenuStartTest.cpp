@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -37,7 +39,7 @@ TEST(MenuStart, BuildListStartsWithTheMainMenuAndTheLoadingScene) {
 
 TEST(MenuStart, WithoutASceneTheRunnerOpensTheMainMenu) {
     // The menu stores the shown aircraft: keep the player's own file out of it.
-    auto dir = std::filesystem::temp_directory_path() / "aeroduel_menu_start";
+    auto dir = std::filesystem::temp_directory_path() / ("aeroduel_menu_start_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Preferences::SetStorageDirectory(dir.string());
     for (const std::vector<std::string>& args :

@@ -118,6 +118,29 @@ TEST_F(ReplayTest, ARecordedSessionReplaysToTheIdenticalTrace) {
     }
 }
 
+// A whole mission flown by the bot, shared as a recording: the replay
+// comes to the same result at the same moment, through the same frames.
+TEST_F(ReplayTest, ARecordedMissionReplaysToTheIdenticalTraceAndResult) {
+    fs::path rec = dir / "mission.json", first = dir / "mission1.jsonl", again = dir / "mission2.jsonl";
+    const std::string objects = "F18,CombatStats,EnemyWaves";
+    RunResult a = RunArgs({"--headless", "--scene", "F18", "--seconds", "240", "--autoplay", "--seed", "5", "--record",
+                           rec.string(), "--trace", first.string(), "--trace-objects", objects});
+    ASSERT_EQ(a.status, 0) << a.err;
+    RunResult b = RunArgs(
+        {"--headless", "--seconds", "240", "--input", rec.string(), "--trace", again.string(), "--trace-objects", objects});
+    ASSERT_EQ(b.status, 0) << b.err;
+    json sa = json::parse(a.out), sb = json::parse(b.out);
+    EXPECT_NE(sa["result"], "none") << a.out;
+    EXPECT_EQ(sa["result"], sb["result"]);
+    EXPECT_EQ(sa["result_at"], sb["result_at"]);
+    EXPECT_EQ(sa["kills"], sb["kills"]);
+    EXPECT_EQ(sa["deaths"], sb["deaths"]);
+    EXPECT_EQ(sa["errors"], 0);
+    const std::string traceA = Slurp(first), traceB = Slurp(again);
+    EXPECT_FALSE(traceA.empty());
+    EXPECT_TRUE(traceA == traceB) << "the replay's trace differs";
+}
+
 TEST_F(ReplayTest, TheRecordingCarriesTheRunAndThePauseStopsGameTime) {
     fs::path played = dir / "played.json", rec = dir / "rec.json", trace = dir / "t.jsonl";
     std::ofstream(played) << R"({"events": [{"t": 0.5, "key": "V", "tap": true},

@@ -13,6 +13,8 @@
 #include "app/runner/InputScript.h"
 #include "app/runner/Runner.h"
 #include "app/runner/Trace.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetRegistry.h"
 #include "engine/input/Input.h"
 #include "tests/support/TestWorld.h"
 
@@ -80,6 +82,34 @@ TEST_F(RunnerTest, BadStartsExitWithStatusTwoAndAMessage) {
     }
 }
 
+TEST_F(RunnerTest, AMissingOrBrokenSceneFileStopsTheRunNamingTheFile) {
+    // The assets folder of this run holds a broken copy of the example scene.
+    const fs::path scenes = dir / "assets" / "AeroDuel" / "Scenes";
+    fs::create_directories(scenes);
+    const std::string root = engine::AssetRegistry::AssetsRoot();
+    engine::AssetRegistry::SetAssetsRoot((dir / "assets").string());
+    struct Case {
+        const char* name;
+        const char* content; // null: no file
+        const char* message;
+    };
+    const Case cases[] = {{"missing", nullptr, "assets/AeroDuel/Scenes/Example.json: cannot open file"},
+                          {"broken", "{\"objects\": [", "assets/AeroDuel/Scenes/Example.json: invalid JSON at line 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(scenes / "Example.json");
+        if (c.content) std::ofstream(scenes / "Example.json") << c.content;
+        engine::LogCapture cap;
+        RunResult r = RunArgs({"--headless", "--scene", "Example", "--seconds", "0.1"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("the scene \"Example\" could not be loaded"), std::string::npos) << r.err;
+        ASSERT_FALSE(cap.Errors().empty());
+        EXPECT_EQ(cap.Errors().front().rfind(c.message, 0), 0u) << cap.Errors().front();
+        EXPECT_TRUE(r.out.empty());
+    }
+    engine::AssetRegistry::SetAssetsRoot(root);
+}
+
 TEST_F(RunnerTest, SummaryLineReportsTheRun) {
     RunResult r = RunArgs({"--headless", "--scene", "Example", "--seconds", "1.5", "--fps", "50"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -99,6 +129,14 @@ TEST_F(RunnerTest, AScreenshotThatIsNotWrittenFailsTheRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("the screenshot could not be written to"), std::string::npos) << r.err;
     EXPECT_FALSE(r.out.empty());
+
+    // In a window (here SDL's offscreen driver) a screenshot makes a
+    // simulated run too, instead of the endless desktop loop.
+    fs::path windowed = dir / "windowed.png";
+    r = RunArgs({"--scene", "Example", "--seconds", "0.2", "--width", "64", "--height", "64", "--screenshot",
+                 windowed.string(), "--at", "0.1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(windowed));
 
     // At the very end of the run: the last frame takes it.
     fs::path shot = dir / "end.png";

@@ -122,9 +122,14 @@ TEST(WindowedSmoke, FliesOnRealKeysTakesAnF12ShotAndQuitsThroughThePause) {
     EXPECT_TRUE(Eventually(10.0, [&] { return fs::exists(shot) && fs::file_size(shot) > 10000; }))
         << "no F12 screenshot in " << dir;
     EXPECT_TRUE(send("key Escape"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(send("key Return"));
-    const int status = WaitFor(run, 15.0);
+    // Enter quits once the pause is up. On a busy machine the pause and the
+    // first Enter can fall into one frame, so Enter is pressed until it takes.
+    int status = -1;
+    for (int tries = 0; tries < 20 && status < 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        send("key Return");
+        status = WaitFor(run, 0.8);
+    }
     EXPECT_EQ(status, 0) << "the game did not leave through the pause; see " << (dir / "game.log");
     if (status < 0) Stop(run);
     Stop(xvfb);

@@ -13,6 +13,7 @@
 #include "engine/platform/GLReadback.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -70,46 +71,27 @@ public:
         if (!offscreen && o.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (!offscreen && o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (offscreen) flags |= SDL_WINDOW_HIDDEN;
-        int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
-        // Desktop GL 3.3 core first, then GLES 3.0. AERODUEL_FORCE_GLES=1
-        // starts with GLES, to check the shaders the web build will use.
-        const char* forceEs = std::getenv("AERODUEL_FORCE_GLES");
-        // Anti-aliased first when asked for; without it when no such window can be made.
-        for (int samples = offscreen ? 0 : o.msaaSamples; !m_Context; samples = 0) {
-            for (int attempt = forceEs && *forceEs == '1' ? 1 : 0; attempt < 2 && !m_Context; ++attempt) {
-                SDL_GL_ResetAttributes();
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                                    attempt == 0 ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt == 0 ? 3 : 0);
-                SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-                SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-                SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-                if (samples > 1) {
-                    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-                    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-                }
-                m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-                if (!m_Window) {
-                    if (samples > 1) break; // try again without anti-aliasing
-                    Log::Error("Platform: could not open a window: {0}", SDL_GetError());
-                    return false;
-                }
-                m_Context = SDL_GL_CreateContext(m_Window);
-                if (!m_Context) {
-                    Log::Warning("Platform: no {0} context: {1}", attempt == 0 ? "GL 3.3 core" : "GLES 3.0", SDL_GetError());
-                    SDL_DestroyWindow(m_Window);
-                    m_Window = nullptr;
-                }
-            }
-            if (m_Context || samples <= 1) break;
-            Log::Warning("Platform: no window with {0}x anti-aliasing; opening one without", samples);
-        }
-        if (!m_Context) {
-            Log::Error("Platform: no usable GL context (needs GL 3.3 core or GLES 3.0)");
-            return false;
-        }
+        // Until the device is known only a level the player chose asks for
+        // multisampling: most software-rendered starts then need one window.
+        int firstSamples = offscreen || !QualitySettings::ChosenExplicitly() ? 0 : o.msaaSamples;
+        if (!OpenWindow(o, flags, firstSamples)) return false;
         SDL_GL_MakeCurrent(m_Window, m_Context);
+        if (!offscreen) {
+            // The device decides the starting level; a CPU rasteriser also
+            // starts without multisampling, which costs it more than anything.
+            const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            bool software = QualitySettings::IsSoftwareRenderer(name ? name : "");
+            QualitySettings::ApplyDeviceDefault(software);
+            int wanted = software && !QualitySettings::ChosenExplicitly() ? 0 : QualitySettings::Current().msaaSamples;
+            if ((wanted > 1) != (m_Samples > 1)) {
+                SDL_GL_DeleteContext(m_Context);
+                SDL_DestroyWindow(m_Window);
+                m_Context = nullptr;
+                m_Window = nullptr;
+                if (!OpenWindow(o, flags, wanted)) return false;
+                SDL_GL_MakeCurrent(m_Window, m_Context);
+            }
+        }
         SetVsync(o.vsync && !offscreen);
         m_Fullscreen = o.fullscreen && !offscreen;
         UpdateSize();
@@ -133,7 +115,8 @@ public:
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: SetFocus(false); break; // some window managers keep focus on minimise
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
                 case SDL_WINDOWEVENT_CLOSE: m_Quit = true; break;
@@ -202,6 +185,52 @@ public:
     }
 
 private:
+    // A window with a GL 3.3 core context (GLES 3.0 as a fall-back), with
+    // `firstSamples` multisampling when it can be had.
+    bool OpenWindow(const PlatformOptions& o, Uint32 flags, int firstSamples) {
+        int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
+        // Desktop GL 3.3 core first, then GLES 3.0. AERODUEL_FORCE_GLES=1
+        // starts with GLES, to check the shaders the web build will use.
+        const char* forceEs = std::getenv("AERODUEL_FORCE_GLES");
+        // Anti-aliased first when asked for; without it when no such window can be made.
+        for (int samples = firstSamples; !m_Context; samples = 0) {
+            for (int attempt = forceEs && *forceEs == '1' ? 1 : 0; attempt < 2 && !m_Context; ++attempt) {
+                SDL_GL_ResetAttributes();
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                                    attempt == 0 ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt == 0 ? 3 : 0);
+                SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+                SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+                SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+                if (samples > 1) {
+                    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+                    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+                }
+                m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+                if (!m_Window) {
+                    if (samples > 1) break; // try again without anti-aliasing
+                    Log::Error("Platform: could not open a window: {0}", SDL_GetError());
+                    return false;
+                }
+                m_Context = SDL_GL_CreateContext(m_Window);
+                if (!m_Context) {
+                    Log::Warning("Platform: no {0} context: {1}", attempt == 0 ? "GL 3.3 core" : "GLES 3.0", SDL_GetError());
+                    SDL_DestroyWindow(m_Window);
+                    m_Window = nullptr;
+                }
+            }
+            if (m_Context) m_Samples = samples > 1 ? samples : 0;
+            if (m_Context || samples <= 1) break;
+            Log::Warning("Platform: no window with {0}x anti-aliasing; opening one without", samples);
+        }
+        if (!m_Context) {
+            Log::Error("Platform: no usable GL context (needs GL 3.3 core or GLES 3.0)");
+            return false;
+        }
+        return true;
+    }
+
     void SetFocus(bool focus) {
         if (focus == m_Focus) return;
         m_Focus = focus;
@@ -213,6 +242,7 @@ private:
         SDL_GetWindowSize(m_Window, &ww, &wh);
         SDL_GL_GetDrawableSize(m_Window, &dw, &dh);
         if (dw <= 0 || dh <= 0) dw = ww, dh = wh;
+        if (dw <= 0 || dh <= 0) return; // minimised on some systems: keep the last size
         if (dw != m_Width || dh != m_Height) m_Resized = true;
         m_Width = dw;
         m_Height = dh;
@@ -228,6 +258,7 @@ private:
     bool m_Focus = true;
     bool m_Fullscreen = false;
     int m_Width = 0, m_Height = 0;
+    int m_Samples = 0;
     sdl_detail::InputContext m_InputContext;
 };
 

@@ -25,7 +25,7 @@ struct Program {
     GLint model = -1, view = -1, proj = -1, normalMatrix = -1, cameraPos = -1, lightDir = -1, lightColor = -1,
           ambient = -1, fogColor = -1, fogParams = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1,
           skyGround = -1, sunColor = -1, sunParams = -1, texelSize = -1, time = -1, shadowMatrix = -1,
-          shadowMap = -1, shadowParams = -1;
+          shadowMap = -1, shadowParams = -1, drawFade = -1;
     std::unordered_map<std::string, GLint> locations; // material properties, filled on first use
     std::unordered_map<std::string, GLint> units;     // sampler -> texture unit
     int nextUnit = 0;

@@ -26,6 +26,7 @@ struct CameraUniforms {
     Vector4 fogColor{0}, fogParams{0};
     Matrix4 shadowMatrix{1.0f};
     Vector4 shadowParams{0}; // strength (0 = off), depth bias, texel size
+    Vector2 drawFade{0};     // fade into the fog colour between these distances (end 0 = none)
     uint64_t stamp = 0;
 };
 
@@ -49,7 +50,9 @@ public:
 
     void BeginFrame(RenderStats& stats) override;
     void DrawCamera(Camera& camera, RenderTexture* target, const Vector4& viewport,
-                    const FrameSubmissions& submissions) override;
+                    const FrameSubmissions& submissions, bool withCameraUI) override;
+    void DrawCameraUI(Camera& camera, RenderTexture* target, const Vector4& viewport,
+                      const FrameSubmissions& submissions) override;
     void DrawOverlay(const std::vector<OverlaySubmission>& lists, int screenW, int screenH) override;
     void Blit(RenderTexture* src, RenderTexture* dst, Material* material, int pass, const Vector4* viewport) override;
     bool ReadScreen(std::vector<uint8_t>& rgba, int w, int h) override;
@@ -67,6 +70,11 @@ private:
     void CollectScene(Camera& camera, const Matrix4& viewProj);
     void CollectTerrain(Camera& camera, TerrainRenderer& terrain, const Vector4& frustum0, float pixelsPerRadian);
     void DrawItems(size_t begin, size_t end);
+    // The program a material draws with at the current quality level (the
+    // vertex-lit one for untextured built-in lit materials where the level asks).
+    Program* ProgramFor(Material& material);
+    // False when the sky's shader is unusable (the camera's colour is used instead).
+    bool SkyReady();
     void DrawSky(Camera& camera);
     void DrawParticles(Camera& camera, const std::vector<ParticleBatch>& batches);
     void DrawList(const DrawList2D& list, const Matrix4& model, const Matrix4& view, const Matrix4& proj,
@@ -84,6 +92,7 @@ private:
     Vector4 m_Planes[6];
     Vector4 m_Viewport{0};
     float m_DrawDistance = 1e9f;
+    float m_SceneryScale = 1.0f;
 
     Program* m_Program = nullptr;
     int m_Blend = -1, m_DepthTest = -1, m_DepthWrite = -1, m_Cull = -1;
@@ -97,9 +106,15 @@ private:
     std::shared_ptr<Material> m_DepthMaterial;
 
     std::shared_ptr<Material> m_TerrainMaterial, m_UiMaterial, m_SkyMaterial, m_BlitMaterial;
+    // Built-in lit shaders and their vertex-lit stand-ins.
+    const Shader* m_Standard = nullptr;
+    const Shader* m_StandardFlat = nullptr;
+    const Shader* m_Terrain = nullptr;
+    std::shared_ptr<Material> m_VertexLitMaterial, m_VertexLitFacetsMaterial;
     std::vector<MeshRenderer*> m_Renderers;
     std::vector<TerrainRenderer*> m_Terrains;
     std::vector<DrawItem> m_Items;
+    DrawList2D m_Batch; // consecutive canvases drawn in one go
     std::vector<UIVertex> m_ParticleVerts;
     std::vector<uint32_t> m_ParticleIndices;
     std::vector<std::pair<float, uint32_t>> m_ParticleOrder;

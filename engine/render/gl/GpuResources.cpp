@@ -1,6 +1,9 @@
 // Lazy uploads of textures, render targets and meshes.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Mesh.h"
@@ -97,7 +100,13 @@ bool GpuResources::PrepareTarget(RenderTexture& t) {
 }
 
 uint32_t GpuResources::PrepareMesh(Mesh& m) {
-    if (!gpu::Available() || m.positions.empty() || m.indices.empty()) return 0;
+    if (!gpu::Available()) return 0;
+    if (m.m_Released) {
+        // Only the GPU copy is left: usable while its context lives.
+        if (m.m_GpuGeneration == gpu::Generation() && m.m_Vao) return m.m_Vao;
+        return 0;
+    }
+    if (m.positions.empty() || m.indices.empty()) return 0;
     if (m.normals.size() != m.positions.size()) m.RecalculateNormals();
     if (m.m_GpuGeneration != gpu::Generation()) {
         m.m_Vao = m.m_Vbo = m.m_Ibo = 0;
@@ -110,31 +119,54 @@ uint32_t GpuResources::PrepareMesh(Mesh& m) {
         glGenBuffers(1, &m.m_Vbo);
         glGenBuffers(1, &m.m_Ibo);
     }
+    // Positions as floats, normals packed in 10 bits a component, colours
+    // as four bytes, uvs only when the mesh has them (the attribute reads
+    // zero otherwise), 16-bit indices for meshes under 65536 vertices: 20
+    // bytes a vertex instead of 48 for most meshes. A software renderer
+    // keeps this copy in main memory, so it counts twice.
     size_t n = m.positions.size();
-    size_t posBytes = n * sizeof(Vector3), colBytes = n * sizeof(Color), uvBytes = n * sizeof(Vector2);
+    bool hasUv = m.uv.size() == n;
+    size_t posBytes = n * sizeof(Vector3), nrmBytes = n * 4, colBytes = n * 4, uvBytes = hasUv ? n * sizeof(Vector2) : 0;
     glBindVertexArray(m.m_Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.m_Vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(posBytes * 2 + colBytes + uvBytes), nullptr, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(posBytes + nrmBytes + colBytes + uvBytes), nullptr, GL_STATIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(posBytes), m.positions.data());
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes), GLsizeiptr(posBytes), m.normals.data());
+    {
+        std::vector<uint32_t> packed(n);
+        auto q = [](float v) { return uint32_t(int32_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ff); };
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& v = m.normals[i];
+            packed[i] = q(v.x) | (q(v.y) << 10) | (q(v.z) << 20);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes), GLsizeiptr(nrmBytes), packed.data());
+    }
     glEnableVertexAttribArray(glr::ATTR_POSITION);
     glVertexAttribPointer(glr::ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(glr::ATTR_NORMAL);
-    glVertexAttribPointer(glr::ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes));
-    // Missing colours are white and missing uvs zero, so every attribute is
-    // always backed by the buffer.
-    std::vector<Color> white;
-    std::vector<Vector2> zero;
-    if (m.colors.size() != n) white.assign(n, Color::White());
-    if (m.uv.size() != n) zero.assign(n, Vector2(0));
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes * 2), GLsizeiptr(colBytes),
-                    m.colors.size() == n ? m.colors.data() : white.data());
+    glVertexAttribPointer(glr::ATTR_NORMAL, 4, GL_INT_2_10_10_10_REV, GL_TRUE, 0, reinterpret_cast<void*>(posBytes));
+    posBytes += nrmBytes; // what follows starts after the normals
+    {
+        // Missing colours are white.
+        std::vector<uint8_t> rgba(colBytes, 255);
+        if (m.colors.size() == n)
+            for (size_t i = 0; i < n; ++i) {
+                const Color& c = m.colors[i];
+                rgba[i * 4 + 0] = uint8_t(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
+                rgba[i * 4 + 1] = uint8_t(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
+                rgba[i * 4 + 2] = uint8_t(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
+                rgba[i * 4 + 3] = uint8_t(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
+            }
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes), GLsizeiptr(colBytes), rgba.data());
+    }
     glEnableVertexAttribArray(glr::ATTR_COLOR);
-    glVertexAttribPointer(glr::ATTR_COLOR, 4, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes * 2));
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes * 2 + colBytes), GLsizeiptr(uvBytes),
-                    m.uv.size() == n ? m.uv.data() : zero.data());
-    glEnableVertexAttribArray(glr::ATTR_UV);
-    glVertexAttribPointer(glr::ATTR_UV, 2, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes * 2 + colBytes));
+    glVertexAttribPointer(glr::ATTR_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, reinterpret_cast<void*>(posBytes));
+    if (hasUv) {
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(posBytes + colBytes), GLsizeiptr(uvBytes), m.uv.data());
+        glEnableVertexAttribArray(glr::ATTR_UV);
+        glVertexAttribPointer(glr::ATTR_UV, 2, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes + colBytes));
+    } else {
+        glDisableVertexAttribArray(glr::ATTR_UV);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.m_Ibo);
     // Indices past the vertex count would read outside the buffer: clamp.
     bool bad = false;
@@ -143,9 +175,24 @@ uint32_t GpuResources::PrepareMesh(Mesh& m) {
         Log::Error("Mesh '{0}': indices beyond its {1} vertices were clamped", m.AssetPath(), n);
         for (uint32_t& i : m.indices) i = i < n ? i : uint32_t(n - 1);
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    m.m_ShortIndices = n <= 65536;
+    if (m.m_ShortIndices) {
+        std::vector<uint16_t> shorts(m.indices.begin(), m.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shorts.size() * 2), shorts.data(), GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     m.m_UploadedVersion = m.m_Version;
+    m.m_IndexCount = uint32_t(m.indices.size());
+    if (m.m_ReleaseAfterUpload) {
+        std::vector<Vector3>().swap(m.positions);
+        std::vector<Vector3>().swap(m.normals);
+        std::vector<Color>().swap(m.colors);
+        std::vector<Vector2>().swap(m.uv);
+        std::vector<uint32_t>().swap(m.indices);
+        m.m_Released = true;
+    }
     return m.m_Vao;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTuning.h"
 #include "engine/render/SceneQuery.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TerrainCache.h"
@@ -96,7 +97,13 @@ bool GLPipeline::Init() {
     m_SkyMaterial = std::make_shared<Material>("Skybox/Procedural");
     m_BlitMaterial = std::make_shared<Material>("Hidden/Blit");
     m_DepthMaterial = std::make_shared<Material>("Hidden/ShadowDepth");
-    for (auto* m : {&m_TerrainMaterial, &m_UiMaterial, &m_SkyMaterial, &m_BlitMaterial, &m_DepthMaterial}) {
+    m_VertexLitMaterial = std::make_shared<Material>("Hidden/VertexLit");
+    m_VertexLitFacetsMaterial = std::make_shared<Material>("Hidden/VertexLitFacets");
+    m_Standard = Shader::Find("Standard").get();
+    m_StandardFlat = Shader::Find("Standard/Flat").get();
+    m_Terrain = Shader::Find("Terrain").get();
+    for (auto* m : {&m_TerrainMaterial, &m_UiMaterial, &m_SkyMaterial, &m_BlitMaterial, &m_DepthMaterial,
+                    &m_VertexLitMaterial, &m_VertexLitFacetsMaterial}) {
         const auto& s = (*m)->GetShader();
         if (!s || !GetProgram(*s, 0)) {
             Log::Error("Renderer: built-in shader '{0}' is unusable", (*m)->ShaderName());
@@ -200,10 +207,11 @@ void GLPipeline::ApplyCameraUniforms(Program& p) {
     SetMat4(p.shadowMatrix, m_Cam.shadowMatrix);
     SetVec4(p.shadowParams, m_Cam.shadowParams);
     if (p.shadowMap >= 0) glUniform1i(p.shadowMap, SHADOW_UNIT);
+    if (p.drawFade >= 0) glUniform2f(p.drawFade, m_Cam.drawFade.x, m_Cam.drawFade.y);
 }
 
 void GLPipeline::DrawCamera(Camera& camera, RenderTexture* target, const Vector4& viewport,
-                            const FrameSubmissions& subs) {
+                            const FrameSubmissions& subs, bool withCameraUI) {
     RenderShadowMap(camera);
     BindTarget(target, viewport);
     // Camera uniforms.
@@ -220,21 +228,46 @@ void GLPipeline::DrawCamera(Camera& camera, RenderTexture* target, const Vector4
     m_Cam.fogParams = RenderSettings::fog ? Vector4(float(int(RenderSettings::fogMode)), RenderSettings::fogDensity,
                                                     RenderSettings::fogStartDistance, RenderSettings::fogEndDistance)
                                           : Vector4(0);
-    m_DrawDistance = std::min(camera.farClipPlane, QualitySettings::Current().drawDistance);
+    m_DrawDistance = RenderTuning::Get().distanceCulling
+                         ? std::min(camera.farClipPlane, QualitySettings::Current().drawDistance)
+                         : camera.farClipPlane;
+    // Where the level's reach is shorter than the camera's, the world fades
+    // out before it ends (into the fog, or the horizon colour without fog).
+    m_Cam.drawFade = Vector2(0);
+    if (m_DrawDistance < camera.farClipPlane * 0.999f) {
+        m_Cam.drawFade = Vector2(m_DrawDistance * 0.6f, m_DrawDistance);
+        if (!RenderSettings::fog) m_Cam.fogColor = Rgba(RenderSettings::skyHorizonColor);
+    }
+    // Scenery cull distances are set for the "High" level's reach.
+    m_SceneryScale = RenderTuning::Get().distanceCulling
+                         ? std::clamp(QualitySettings::Current().drawDistance / QualitySettings::Level(2).drawDistance,
+                                      0.6f, 1.5f)
+                         : 1e6f;
 
-    // Clear only the camera's rectangle.
+    // Clear only the camera's rectangle. The sky is drawn after the opaque
+    // geometry, at the far plane behind the depth test, so it only shades
+    // the pixels nothing else covers.
     glEnable(GL_SCISSOR_TEST);
     glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.z), GLsizei(viewport.w));
     SetDepth(true, true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bool skyAfterOpaque = false;
     switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor:
         glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, camera.backgroundColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case CameraClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(camera);
+        if (RenderTuning::Get().skyAfterOpaque && SkyReady()) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            skyAfterOpaque = true;
+        } else if (SkyReady()) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(camera);
+        } else {
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         break;
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
@@ -243,11 +276,14 @@ void GLPipeline::DrawCamera(Camera& camera, RenderTexture* target, const Vector4
 
     Matrix4 viewProj = m_Cam.proj * m_Cam.view;
     CollectScene(camera, viewProj);
-    // Opaque first (by queue, material, mesh: fewer state changes), then
-    // blended back to front.
+    // Opaque nearest first, so the depth test rejects what lies behind
+    // before it is shaded (a software rasteriser pays for every covered
+    // pixel); then blended back to front.
     auto split = std::partition(m_Items.begin(), m_Items.end(), [](const DrawItem& d) { return d.queue < 2500; });
-    std::sort(m_Items.begin(), split, [](const DrawItem& a, const DrawItem& b) {
+    bool frontToBack = RenderTuning::Get().opaqueFrontToBack;
+    std::sort(m_Items.begin(), split, [frontToBack](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (frontToBack && a.distance != b.distance) return a.distance < b.distance;
         if (a.material != b.material) return a.material->SortId() < b.material->SortId();
         return a.mesh < b.mesh;
     });
@@ -257,16 +293,51 @@ void GLPipeline::DrawCamera(Camera& camera, RenderTexture* target, const Vector4
     });
     size_t opaqueEnd = size_t(split - m_Items.begin());
     DrawItems(0, opaqueEnd);
+    if (skyAfterOpaque) DrawSky(camera);
     DrawItems(opaqueEnd, m_Items.size());
 
     // World-space canvases on layers this camera sees.
     for (const WorldUISubmission& w : subs.worldUI)
         if (camera.DrawsLayer(w.layer)) DrawList(*w.list, w.model, m_Cam.view, m_Cam.proj, viewport, true);
     DrawParticles(camera, subs.particles);
-    // Canvases bound to this camera, in its pixel space.
+    if (withCameraUI) DrawCameraUI(camera, target, viewport, subs);
+}
+
+void GLPipeline::DrawCameraUI(Camera& camera, RenderTexture* target, const Vector4& viewport,
+                              const FrameSubmissions& subs) {
+    bool any = false;
+    for (const CameraUISubmission& c : subs.cameraUI) any |= c.camera == &camera;
+    if (!any) return;
+    BindTarget(target, viewport);
+    // Canvases bound to this camera, in its pixel space; runs of them in the
+    // same space go as one batch.
     Matrix4 pixelProj = glm::orthoLH_NO(0.0f, viewport.z, 0.0f, viewport.w, -1000.0f, 1000.0f);
-    for (const CameraUISubmission& c : subs.cameraUI)
-        if (c.camera == &camera) DrawList(*c.list, c.model, Matrix4(1.0f), pixelProj, viewport, false);
+    m_Batch.Clear();
+    const Matrix4* model = nullptr;
+    for (const CameraUISubmission& c : subs.cameraUI) {
+        if (c.camera != &camera) continue;
+        if (model && c.model != *model) {
+            DrawList(m_Batch, *model, Matrix4(1.0f), pixelProj, viewport, false);
+            m_Batch.Clear();
+        }
+        model = &c.model;
+        m_Batch.AppendList(*c.list);
+    }
+    if (model) DrawList(m_Batch, *model, Matrix4(1.0f), pixelProj, viewport, false);
+}
+
+Program* GLPipeline::ProgramFor(Material& mat) {
+    Shader* shader = mat.GetShader().get();
+    if (!shader) return nullptr;
+    if (QualitySettings::Current().vertexLighting && !mat.HasProperty("_MainTex")) {
+        bool facets = shader == m_StandardFlat || shader == m_Terrain ||
+                      (shader == m_Standard && mat.GetFloat("_Flat") > 0.5f);
+        if (facets || shader == m_Standard) {
+            Material& lit = facets ? *m_VertexLitFacetsMaterial : *m_VertexLitMaterial;
+            if (Program* p = GetProgram(*lit.GetShader(), 0)) return p;
+        }
+    }
+    return GetProgram(*shader, 0);
 }
 
 void GLPipeline::CollectScene(Camera& camera, const Matrix4& viewProj) {
@@ -277,20 +348,23 @@ void GLPipeline::CollectScene(Camera& camera, const Matrix4& viewProj) {
     for (MeshRenderer* r : m_Renderers) {
         if (!r->mesh || r->materials.empty() || !camera.DrawsLayer(r->GetObject()->Layer())) continue;
         Mesh& mesh = *r->mesh;
-        if (mesh.positions.empty()) continue;
+        if (mesh.positions.empty() && mesh.IsReadable()) continue;
         if (mesh.GetBounds().extents == Vector3(0) && mesh.positions.size() > 1) mesh.RecalculateBounds();
         Bounds wb = mesh.GetBounds().Transformed(r->GetTransform()->LocalToWorldMatrix());
         if (!BoxVisible(m_Planes, wb)) continue;
-        float dist = glm::length(wb.center - eye);
-        if (DistanceToBox(eye, wb) > m_DrawDistance) continue;
+        float centreDist = glm::length(wb.center - eye), boxDist = DistanceToBox(eye, wb);
+        float limit = r->cullDistance > 0 ? std::min(m_DrawDistance, r->cullDistance * m_SceneryScale) : m_DrawDistance;
+        if (boxDist > limit) continue;
         ++m_Stats->objects;
         const Matrix4* model = &r->GetTransform()->LocalToWorldMatrix();
         for (size_t s = 0; s < mesh.SubMeshCount(); ++s) {
             Material* mat = r->materials[std::min(s, r->materials.size() - 1)].get();
-            if (!mat || !mat->GetShader()) continue;
-            Program* prog = GetProgram(*mat->GetShader(), 0);
+            if (!mat) continue;
+            Program* prog = ProgramFor(*mat);
             if (!prog) continue;
-            m_Items.push_back({&mesh, mat, prog, model, mesh.GetSubMesh(s), mat->GetRenderQueue(), dist});
+            // Opaque draws sort by their nearest point, blended ones by their centre.
+            int queue = mat->GetRenderQueue();
+            m_Items.push_back({&mesh, mat, prog, model, mesh.GetSubMesh(s), queue, queue < 2500 ? boxDist : centreDist});
         }
     }
     render_detail::CollectComponents(m_Terrains);
@@ -304,8 +378,7 @@ void GLPipeline::CollectTerrain(Camera& camera, TerrainRenderer& terrain, const 
     TerrainRenderer::Cache& cache = terrain.EnsureCache();
     if (!cache.Refresh(terrain.terrainData.get())) return;
     Material* mat = terrain.material ? terrain.material.get() : m_TerrainMaterial.get();
-    if (!mat->GetShader()) return;
-    Program* prog = GetProgram(*mat->GetShader(), 0);
+    Program* prog = ProgramFor(*mat);
     if (!prog) return;
     const Matrix4* model = &terrain.GetTransform()->LocalToWorldMatrix();
     Vector3 eye = m_Cam.cameraPos;
@@ -347,8 +420,9 @@ void GLPipeline::DrawItems(size_t begin, size_t end) {
             glUniformMatrix3fv(d.program->normalMatrix, 1, GL_FALSE, &nm[0][0]);
         }
         glBindVertexArray(vao);
-        glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(size_t(d.sub.firstIndex) * 4));
+        int indexSize = d.mesh->GpuIndexSize();
+        glDrawElements(GL_TRIANGLES, GLsizei(d.sub.indexCount), indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(d.sub.firstIndex) * size_t(indexSize)));
         ++m_Stats->drawCalls;
         m_Stats->triangles += int(d.sub.indexCount / 3);
         // A program switch invalidates the cached material binding.
@@ -357,15 +431,17 @@ void GLPipeline::DrawItems(size_t begin, size_t end) {
     glBindVertexArray(0);
 }
 
+bool GLPipeline::SkyReady() {
+    Material* mat = RenderSettings::skybox ? RenderSettings::skybox.get() : m_SkyMaterial.get();
+    const auto& shader = mat->GetShader();
+    return shader && GetProgram(*shader, 0);
+}
+
 void GLPipeline::DrawSky(Camera& camera) {
     Material* mat = RenderSettings::skybox ? RenderSettings::skybox.get() : m_SkyMaterial.get();
     const auto& shader = mat->GetShader();
     Program* p = shader ? GetProgram(*shader, 0) : nullptr;
-    if (!p) {
-        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
+    if (!p) return;
     UseProgram(p);
     ApplyCameraUniforms(*p);
     ApplyMaterial(*p, *mat);
@@ -380,7 +456,8 @@ void GLPipeline::DrawSky(Camera& camera) {
     SetVec4(p->sunColor, Vector4(sun.r, sun.g, sun.b, RenderSettings::sunIntensity));
     SetVec4(p->sunParams, Vector4(RenderSettings::SunDirection(), RenderSettings::sunSize));
     SetBlend(BlendMode::Opaque);
-    SetDepth(false, false);
+    // At the far plane: only where the cleared depth is still untouched.
+    SetDepth(true, false);
     SetCull(false);
     DrawFullscreen();
 }

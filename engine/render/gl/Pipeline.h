@@ -55,9 +55,13 @@ public:
 
     virtual void BeginFrame(RenderStats& stats) = 0;
     // Draws one camera into `target` (null = screen) over `viewport` pixels
-    // (x, y, w, h). `submissions` supplies world UI, camera UI, particles.
+    // (x, y, w, h). `submissions` supplies world UI, camera UI, particles;
+    // without `withCameraUI` the canvases bound to the camera are left for
+    // DrawCameraUI (a scaled 3D view keeps its UI at full resolution).
     virtual void DrawCamera(Camera& camera, RenderTexture* target, const Vector4& viewport,
-                            const FrameSubmissions& submissions) = 0;
+                            const FrameSubmissions& submissions, bool withCameraUI = true) = 0;
+    virtual void DrawCameraUI(Camera& camera, RenderTexture* target, const Vector4& viewport,
+                              const FrameSubmissions& submissions) = 0;
     virtual void DrawOverlay(const std::vector<OverlaySubmission>& lists, int screenW, int screenH) = 0;
     // Full-screen pass; `viewport` null = whole destination.
     virtual void Blit(RenderTexture* src, RenderTexture* dst, Material* material, int pass, const Vector4* viewport) = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -69,6 +70,7 @@ void GLPipeline::DrawList(const DrawList2D& list, const Matrix4& model, const Ma
         BindMainTexture(*p, c.texture ? GpuResources::PrepareTexture(*c.texture) : 0);
         glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(c.firstIndex) * 4));
         ++m_Stats->drawCalls;
+        ++m_Stats->uiDrawCalls;
         m_Stats->triangles += int(c.indexCount / 3);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -80,21 +82,49 @@ void GLPipeline::DrawOverlay(const std::vector<OverlaySubmission>& lists, int w,
     Vector4 vp(0, 0, float(w), float(h));
     BindTarget(nullptr, vp);
     Matrix4 proj = glm::orthoLH_NO(0.0f, float(w), 0.0f, float(h), -1000.0f, 1000.0f);
-    for (const OverlaySubmission& o : lists) DrawList(*o.list, Matrix4(1.0f), Matrix4(1.0f), proj, vp, false);
+    // Every overlay canvas is in screen pixels: one upload, and one draw
+    // per run of a texture and clip across them all.
+    m_Batch.Clear();
+    for (const OverlaySubmission& o : lists) m_Batch.AppendList(*o.list);
+    DrawList(m_Batch, Matrix4(1.0f), Matrix4(1.0f), proj, vp, false);
 }
 
 void GLPipeline::DrawParticles(Camera& camera, const std::vector<ParticleBatch>& batches) {
     const Matrix4& v = m_Cam.view;
     Vector3 right(v[0][0], v[1][0], v[2][0]), up(v[0][1], v[1][1], v[2][1]), fwd(v[0][2], v[1][2], v[2][2]);
+    // Overdraw is bounded: a particle covers at most a share of the view's
+    // height (smoke right at the camera would repaint the screen many times
+    // over), particles off screen are skipped, and the level caps how many
+    // are drawn in a frame.
+    const QualityLevel& q = QualitySettings::Current();
+    float sizePerDepth = camera.orthographic ? 0.0f
+                                             : q.particleMaxScreenSize * 2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    float orthoMax = camera.orthographic ? q.particleMaxScreenSize * 2.0f * camera.orthographicSize : 0.0f;
+    int budget = std::max(0, q.particleBudget);
     for (const ParticleBatch& b : batches) {
+        if (budget <= 0) break;
         if (!camera.DrawsLayer(b.layer) || !b.material || !b.material->GetShader()) continue;
         Program* p = GetProgram(*b.material->GetShader(), 0);
         if (!p) continue;
         m_ParticleOrder.clear();
         for (size_t i = 0; i < b.count; ++i) {
-            float depth = glm::dot(b.particles[i].position - m_Cam.cameraPos, fwd);
-            if (depth > 0) m_ParticleOrder.push_back({depth, uint32_t(i)});
+            const ParticleInstance& pi = b.particles[i];
+            float depth = glm::dot(pi.position - m_Cam.cameraPos, fwd);
+            if (depth <= 0) continue;
+            float radius = pi.size * 0.75f; // covers the rotated quad
+            bool inside = true;
+            for (int k = 0; k < 4 && inside; ++k) // the side planes
+                inside = glm::dot(Vector3(m_Planes[k]), pi.position) + m_Planes[k].w >= -radius;
+            if (inside) m_ParticleOrder.push_back({depth, uint32_t(i)});
         }
+        if (m_ParticleOrder.size() > size_t(budget)) {
+            // Keep the nearest: they are the ones a player sees.
+            std::nth_element(m_ParticleOrder.begin(), m_ParticleOrder.begin() + budget, m_ParticleOrder.end(),
+                             [](auto& a, auto& c) { return a.first < c.first; });
+            m_ParticleOrder.resize(size_t(budget));
+        }
+        budget -= int(m_ParticleOrder.size());
+        m_Stats->particles += int(m_ParticleOrder.size());
         if (m_ParticleOrder.empty()) continue;
         if (b.material->GetBlendMode() == BlendMode::Alpha)
             std::sort(m_ParticleOrder.begin(), m_ParticleOrder.end(), [](auto& a, auto& c) { return a.first > c.first; });
@@ -102,7 +132,8 @@ void GLPipeline::DrawParticles(Camera& camera, const std::vector<ParticleBatch>&
         m_ParticleIndices.clear();
         for (const auto& [depth, i] : m_ParticleOrder) {
             const ParticleInstance& pi = b.particles[i];
-            float s = pi.size * 0.5f, c = std::cos(pi.rotation), sn = std::sin(pi.rotation);
+            float size = camera.orthographic ? std::min(pi.size, orthoMax) : std::min(pi.size, depth * sizePerDepth);
+            float s = size * 0.5f, c = std::cos(pi.rotation), sn = std::sin(pi.rotation);
             Vector3 r = (right * c + up * sn) * s, u = (up * c - right * sn) * s;
             uint32_t base = uint32_t(m_ParticleVerts.size());
             m_ParticleVerts.push_back({pi.position - r - u, pi.color, {0, 0}});

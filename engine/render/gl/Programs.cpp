@@ -120,6 +120,7 @@ Program* GetProgram(Shader& shader, size_t pass) {
     p->shadowMatrix = loc("u_ShadowMatrix");
     p->shadowMap = loc("u_ShadowMap");
     p->shadowParams = loc("u_ShadowParams");
+    p->drawFade = loc("u_DrawFade");
     ids[pass] = prog;
     Program* raw = p.get();
     g_Programs[prog] = std::move(p);

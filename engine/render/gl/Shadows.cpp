@@ -115,9 +115,10 @@ void GLPipeline::RenderShadowMap(Camera& camera) {
         if (!inside) continue;
         SetMat4(p->model, model);
         glBindVertexArray(vao);
-        glDrawElements(GL_TRIANGLES, GLsizei(r->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, GLsizei(r->mesh->IndexCount()),
+                       r->mesh->GpuIndexSize() == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
         ++m_Stats->drawCalls;
-        m_Stats->triangles += int(r->mesh->indices.size() / 3);
+        m_Stats->triangles += int(r->mesh->IndexCount() / 3);
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -99,7 +99,7 @@ std::string AIFighterSpawner::GetAIFighterConfigurationRelativePath(const AIFigh
 // ---------------------------------------------------------------- rounds
 
 Vector3 AIFighterSpawner::RandomPos(float radius) const {
-    Vector3 v(engine::Random::Range(-1.0f, 1.0f), 0.0f, engine::Random::Range(-1.0f, 1.0f));
+    Vector3 v{engine::Random::Range(-1.0f, 1.0f), 0.0f, engine::Random::Range(-1.0f, 1.0f)}; // drawn x, then z
     if (engine::Magnitude(v) > 0.0f) v = engine::Normalized(v);
     v *= engine::Random::Range(0.0f, radius);
     return GetTransform()->TransformPoint(v);

@@ -72,8 +72,7 @@ std::string TapeLabel(int degrees) {
     case 270: return "W";
     default: {
         std::string label = degrees < 100 ? "0" : "";
-        label += std::to_string(degrees / 10);
-        return label;
+        return label += std::to_string(degrees / 10);
     }
     }
 }

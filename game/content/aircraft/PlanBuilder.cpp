@@ -12,7 +12,6 @@ namespace content::detail {
 using engine::Quaternion;
 
 namespace {
-constexpr float DEG = 0.01745329f;
 constexpr int FUSE_RING = 12;
 constexpr int NACELLE_RING = 10;
 } // namespace

@@ -7,10 +7,13 @@
 namespace content {
 
 void AddPine(MeshKit& kit, const Matrix4& at, float h, const Color& leaves) {
+    // Trees are seen from above and from afar, in their tens of thousands:
+    // the faces nobody sees (trunk ends, cone undersides) are left out.
     MeshKit t;
     t.SetPainter(SolidPaint(Hex(0x4A3626)));
     float r = h * 0.06f;
-    t.Box({-r, 0, -r}, {r, h * 0.3f, r});
+    auto trunk = [r](float y) { return Ring({0, y, 0}, {r, 0, 0}, {0, 0, r}, 4); };
+    t.Loft({trunk(0.0f), trunk(h * 0.3f)}, {Vector3(0, 0, 0), Vector3(0, h * 0.3f, 0)}, false, false);
     // Two stacked cones of needles.
     for (int layer = 0; layer < 2; ++layer) {
         float base = h * (0.18f + 0.36f * layer), top = h * (layer == 0 ? 0.72f : 1.0f);
@@ -18,9 +21,8 @@ void AddPine(MeshKit& kit, const Matrix4& at, float h, const Color& leaves) {
         t.SetPainter([leaves, layer](const Vector3&, const Vector3& n) {
             return Shade(leaves, (layer == 0 ? 0.9f : 1.05f) * (0.85f + 0.25f * n.y));
         });
-        auto ring = Ring({0, base, 0}, {rad, 0, 0}, {0, 0, rad}, 6);
+        auto ring = Ring({0, base, 0}, {rad, 0, 0}, {0, 0, rad}, 5);
         t.Cone(ring, {0, top, 0}, {0, base + (top - base) * 0.3f, 0});
-        t.Cap(ring, {0, base + 1.0f, 0});
     }
     kit.Append(t, at);
 }

@@ -12,6 +12,7 @@
 #include "game/content/sounds/SoundBank.h"
 #include "game/content/sprites/SpriteAtlas.h"
 #include "game/content/weather/Weather.h"
+#include "game/flow/menus/AttractMode.h"
 #include "game/flow/menus/FlashScene.h"
 #include "game/flow/menus/LoadScene.h"
 #include "game/flow/menus/LoadingHelper.h"
@@ -57,6 +58,7 @@ void RegisterMenuTypes() {
     TypeRegistry::Register<LoadScene>("LoadScene");
     TypeRegistry::Register<MainMenu>("MainMenu").Operation("LoadScene", &MainMenu::LoadScene);
     TypeRegistry::Register<FlashScene>("FlashScene");
+    TypeRegistry::Register<AttractMode>("AttractMode");
     TypeRegistry::Register<MapSelection>("MapSelection")
         .Operation("TerrainSwitcher", &MapSelection::TerrainSwitcher)
         .Operation("WeatherSwitcher", &MapSelection::WeatherSwitcher);

@@ -250,13 +250,27 @@ void MissionManager::CountLeaveOccasion() {
     rating_prompt::IncreaseEvent();
 }
 
+bool MissionManager::EndOnce(const char* what) {
+    // A mission ends once: a wreck drifting out of the battle area after the
+    // player's death, or the last enemy falling after a failure, must not
+    // count a second advert occasion or put a second result on screen.
+    if (m_Ended) {
+        Log::Info("MissionManager: the mission has ended already; {0} ignored", what);
+        return false;
+    }
+    m_Ended = true;
+    return true;
+}
+
 void MissionManager::MissileSuccess() {
+    if (!EndOnce("success")) return;
     MissionResults::SetResult(MissionResults::Result::Success);
     CountLeaveOccasion();
     missionSuccessEvent.Invoke();
 }
 
 void MissionManager::MissionFailure() {
+    if (!EndOnce("failure")) return;
     MissionResults::SetResult(MissionResults::Result::Failure);
     CountLeaveOccasion();
     missionFailureEvent.Invoke();

@@ -59,6 +59,7 @@ public:
 
     // What the mission UI reads.
     bool IsPaused() const { return m_Paused; }
+    bool HasEnded() const { return m_Ended; }
     bool BriefingRunning() const { return m_IsActive || m_DescriberEnd; }
     // Game time at which play began (the briefing's end, or the scene's
     // first frame without a briefing); negative before that.
@@ -87,6 +88,7 @@ private:
     void ShowTyped(const std::string& text);
     void PlayTypeAudio();
     void CountLeaveOccasion();
+    bool EndOnce(const char* what);
     void RestoreClockForNextScene();
 
     static MissionManager* ms_Instance;
@@ -100,5 +102,6 @@ private:
     engine::AudioSource* m_TypeAudioSource = nullptr;
     bool m_DescriberEnd = false;
     bool m_Paused = false;
+    bool m_Ended = false; // success or failure has been decided
     double m_MissionStartTime = -1.0;
 };

@@ -13,9 +13,11 @@
 #include "engine/core/Transform.h"
 #include "engine/data/AssetRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/effects/GaussianBlurScreenEffect.h"
 #include "game/flow/mission/EnemyDestroyed.h"
 #include "game/flow/mission/MissionManager.h"
 
@@ -93,13 +95,22 @@ void MissionUI::OpenPauseMenu() {
     missionManager->PauseGame();
     SetActive(pauseButton, false);
     SetActive(pausePanel, true);
+    BlurBackground(true);
     Focus(0);
+}
+
+void MissionUI::BlurBackground(bool blur) {
+    // The fight behind a pause menu goes soft, so the menu reads at once.
+    Camera* main = Camera::Main();
+    if (!main) return;
+    if (auto* effect = main->GetObject()->GetComponent<GaussianBlurScreenEffect>()) effect->SetEnabled(blur);
 }
 
 void MissionUI::ClosePauseMenu() {
     if (Alive(m_Settings)) Scene::Destroy(m_Settings);
     m_Settings = nullptr;
     if (Alive(missionManager)) missionManager->UnPauseGame();
+    BlurBackground(false);
     SetActive(pausePanel, false);
     if (!m_ResultShown) SetActive(pauseButton, true);
     m_Focus = -1;
@@ -141,6 +152,7 @@ void MissionUI::ShowResult(bool success) {
     SetActive(pausePanel, false);
     SetActive(pauseButton, false);
     SetActive(briefingPanel, false);
+    BlurBackground(true);
     if (Alive(enemyDestroyed)) SetActive(enemyDestroyed->UIPanel, false); // the result says it all
     if (Alive(m_Settings)) Scene::Destroy(m_Settings);
     m_Settings = nullptr;

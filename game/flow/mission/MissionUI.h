@@ -61,6 +61,7 @@ protected:
 
 private:
     void ShowResult(bool success);
+    void BlurBackground(bool blur);
     void HandleKeys();
     void WatchSettings();
     void CloseSettings();

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "game/aircraft/controls/TouchControlsBuilder.h"
 #include "game/aircraft/hud/HUDBuilder.h"
 #include "game/displays/radar/RadarBuilder.h"
 #include "game/displays/satellite/SatelliteMapBuilder.h"
@@ -37,4 +38,7 @@ void PlayerDisplaysSetup::Awake() {
         satellite::ConfigureSatelliteMap(scene, aircraft);
     }
     if (headUpDisplay) hud::ConfigureHUD(scene, aircraft);
+    // Every mission can be flown by touch (phones and tablets always are);
+    // the controls stay hidden unless the aircraft chooses touch play.
+    touch_controls::ConfigureTouchControls(scene, aircraft);
 }

@@ -16,6 +16,12 @@ void Quality::Fields(engine::FieldVisitor& v) {
 }
 
 void Quality::Start() {
+    // No choice stored yet: the level picked for this device stands (a
+    // software renderer starts low, a real GPU higher) and nothing is stored.
+    if (!Preferences::HasKey(pPQuality)) {
+        SetQuality(QualitySettings::GetQualityLevel());
+        return;
+    }
     int stored = Preferences::GetInt(pPQuality, 0);
     int applied = SetQuality(stored);
     // Keep the stored index valid, so the next press continues from what is shown.
@@ -42,7 +48,7 @@ int Quality::SetQuality(int value) {
 
 void Quality::SwitchQuality() {
     int count = QualitySettings::LevelCount();
-    int stored = Preferences::GetInt(pPQuality, 0);
+    int stored = Preferences::GetInt(pPQuality, QualitySettings::GetQualityLevel());
     // A stored index outside the presets (or the last one) starts the cycle again.
     int next = stored >= 0 && stored + 1 < count ? stored + 1 : 0;
     int applied = SetQuality(next);

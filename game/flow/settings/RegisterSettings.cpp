@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RegisterUI.h"
+#include "game/flow/settings/MusicVolumeSetting.h"
 #include "game/flow/settings/Quality.h"
 #include "game/flow/settings/Settings.h"
 
@@ -17,5 +18,7 @@ void RegisterSettingsTypes() {
         .Operation("StoreCockpitView", &Settings::StoreCockpitView)
         .Operation("ResetPreferences", &Settings::ResetPreferences)
         .Operation("QuitGame", &Settings::QuitGame);
+    TypeRegistry::Register<MusicVolumeSetting>("MusicVolumeSetting")
+        .Operation("StoreMusicVolume", &MusicVolumeSetting::StoreMusicVolume);
     TypeRegistry::Register<Quality>("Quality").Operation("SwitchQuality", &Quality::SwitchQuality);
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -86,8 +87,16 @@ DependencyStatus CheckConfiguration(const std::string& file, const std::string& 
 namespace detail {
 void RunOnWorker(std::function<void()> work) {
     Workers& w = W();
-    std::lock_guard<std::mutex> lock(w.mutex);
-    w.threads.emplace_back(std::move(work));
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        try {
+            w.threads.emplace_back(work);
+            return;
+        } catch (const std::system_error&) {
+            // No thread could be started (the browser build has none).
+        }
+    }
+    work();
 }
 } // namespace detail
 

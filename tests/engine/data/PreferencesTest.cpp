@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -274,4 +279,87 @@ TEST_F(PreferencesTest, DefaultFolderFollowsXdgThenHomeThenCurrentFolder) {
         EXPECT_EQ(!log.Texts(engine::LogLevel::Info).empty(), c.infoLogged) << c.expected;
     }
     Preferences::SetStorageDirectory(base);
+}
+
+// ---------------------------------------------------------------- killed writers
+
+namespace {
+
+// A writer process: stores generation n under "<id>.a", then under "<id>.b",
+// with a large payload so that a kill often lands in the middle of a write.
+// Runs until killed (or a bound of writes).
+[[noreturn]] void WriterLoop(const fs::path& dir, const std::string& id, unsigned seed) {
+    Preferences::SetStorageDirectory(dir.string());
+    Preferences::SetString(id + ".pad", std::string(64 * 1024, static_cast<char>('a' + seed % 26)));
+    // A kill between "a" and "b" in the last round left b one behind: catch up first.
+    const int start = Preferences::GetInt(id + ".a");
+    Preferences::SetInt(id + ".b", start);
+    for (int n = start + 1; n < 100000; ++n) {
+        Preferences::SetInt(id + ".a", n);
+        Preferences::SetInt(id + ".b", n);
+    }
+    _exit(0);
+}
+
+pid_t StartWriter(const fs::path& dir, const std::string& id, unsigned seed) {
+    const pid_t pid = fork();
+    if (pid == 0) WriterLoop(dir, id, seed);
+    return pid;
+}
+
+// The file must read without error and hold one complete write of a writer:
+// "b" is the generation of "a" or the one before it.
+void ExpectCompleteState(const fs::path& dir, const std::vector<std::string>& ids, const std::string& round) {
+    LogCapture cap;
+    Preferences::SetStorageDirectory(dir.string());
+    EXPECT_TRUE(cap.Errors().empty()) << round << ": " << cap.Errors().front().substr(0, 300);
+    for (const std::string& id : ids) {
+        if (!Preferences::HasKey(id + ".a")) continue;
+        const int a = Preferences::GetInt(id + ".a"), b = Preferences::GetInt(id + ".b", -1);
+        EXPECT_TRUE(b == a || b == a - 1) << round << ": " << id << ".a = " << a << ", " << id << ".b = " << b;
+        EXPECT_EQ(Preferences::GetString(id + ".pad").size(), 64u * 1024) << round;
+    }
+}
+
+} // namespace
+
+TEST_F(PreferencesTest, KilledWritersAlwaysLeaveACompleteFile) {
+    // One writer killed at random moments, then two writers at once. The
+    // file always reads and holds a complete old or new state, and the
+    // temporaries of the killed writers are gone after the next load.
+    struct Round {
+        int writers;
+        int times;
+    };
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (const Round& r : {Round{1, 100}, Round{2, 40}}) {
+        for (int i = 0; i < r.times; ++i) {
+            const std::string round = std::to_string(r.writers) + " writer(s), round " + std::to_string(i);
+            std::vector<pid_t> pids;
+            const char* const ids[] = {"w0", "w1"};
+            for (int w = 0; w < r.writers; ++w) pids.push_back(StartWriter(m_Dir, ids[w], next()));
+            for (pid_t pid : pids) ASSERT_GT(pid, 0);
+            ::usleep(2000 + next() % 25000);
+            for (pid_t pid : pids) ::kill(pid, SIGKILL);
+            for (pid_t pid : pids) ::waitpid(pid, nullptr, 0);
+            ExpectCompleteState(m_Dir, {"w0", "w1"}, round);
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_EQ(DirectoryEntries(m_Dir), std::vector<std::string>{"prefs.json"});
+    // The writers got far enough for the test to mean something.
+    EXPECT_GT(Preferences::GetInt("w0.a") + Preferences::GetInt("w1.a"), 0);
+}
+
+TEST_F(PreferencesTest, TemporariesOfRunningWritersAreKeptAndStaleOnesRemoved) {
+    const fs::path mine = m_Dir / ("prefs.json.tmp-" + std::to_string(::getpid()) + "-abcdef");
+    const fs::path dead = m_Dir / "prefs.json.tmp-999999999-abcdef"; // beyond any pid
+    const fs::path old = m_Dir / ("prefs.json.tmp-" + std::to_string(::getpid()) + "-olddd");
+    WriteFile(mine, "{");
+    WriteFile(dead, "{");
+    WriteFile(old, "{");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    Reload();
+    EXPECT_EQ(DirectoryEntries(m_Dir), std::vector<std::string>{mine.filename().string()});
 }

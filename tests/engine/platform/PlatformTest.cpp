@@ -2,6 +2,8 @@
 // whose screenshots are real PNGs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -52,7 +54,7 @@ TEST(OffscreenPlatform, ScreenshotWritesTheRenderedFrame) {
         cam->backgroundColor = {1, 0.5f, 0, 1};
         EXPECT_TRUE(p->PumpEvents());
         w.Step(1);
-        std::string path = (std::filesystem::temp_directory_path() / "aeroduel_platform_shot.png").string();
+        std::string path = (std::filesystem::temp_directory_path() / ("aeroduel_platform_shot_" + std::to_string(::getpid()) + ".png")).string();
         ASSERT_TRUE(p->SaveScreenshot(path));
         p->SwapBuffers();
         std::vector<uint8_t> px;

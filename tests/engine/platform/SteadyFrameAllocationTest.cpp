@@ -21,6 +21,11 @@ std::atomic<bool> g_Counting{false};
 std::atomic<long> g_Allocations{0};
 } // namespace
 
+// These replacements pair malloc with free by design; GCC's sanitizer build
+// inlines them into the library's delete calls and then warns of a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
     if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

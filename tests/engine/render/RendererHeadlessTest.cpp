@@ -10,6 +10,11 @@
 #include "engine/render/RegisterRender.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUI.h"
+#include "engine/ui/UIModule.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -141,4 +146,25 @@ TEST(RenderTexturePool, ReusesReleasedTexturesBySizeAndDepth) {
     RenderTexture::ReleaseTemporary(notPooled.get());
     EXPECT_EQ(cap.Errors().size(), 1u);
     RenderTexture::ClearTemporaryPool();
+}
+
+// Headless runs do no work whose only use is drawing: canvases keep their
+// layout (game code and pointers read it) but build no draw lists, while a
+// world without any renderer (tools, UI tests) still builds them.
+TEST(RendererHeadless, CanvasesBuildNoDrawListsForARendererWithoutGpu) {
+    RegisterRenderTypes();
+    RegisterUITypes();
+    for (bool withRenderer : {true, false}) {
+        testing_support::TestWorld w;
+        InstallUIModule();
+        if (withRenderer) w.Engine().AddModule(std::make_unique<Renderer>(false));
+        auto* canvas = w.Create("Canvas")->AddComponent<Canvas>();
+        SceneObject* o = w.Create("Panel", canvas->GetObject());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SetSizeDelta({100, 50});
+        o->AddComponent<Image>();
+        w.Step(2);
+        EXPECT_EQ(canvas->GetDrawList().vertices.empty(), withRenderer) << (withRenderer ? "headless" : "no renderer");
+        EXPECT_FLOAT_EQ(rt->GetRect().width, 100.0f) << "the layout is kept up to date either way";
+    }
 }

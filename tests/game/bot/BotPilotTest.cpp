@@ -200,4 +200,30 @@ TEST_F(BotFlightTest, BreaksAwayFromAMissileLaunchedAtIt) {
     EXPECT_GT(engine::Angle(jet->GetTransform()->Forward(), heading), 45.0f);
 }
 
+TEST_F(BotFlightTest, SteersClearOfAnAircraftComingStraightAtIt) {
+    SceneObject* jet = Jet(Vector3(0, 3000, 0), Quaternion(1, 0, 0, 0));
+    ASSERT_TRUE(jet);
+    auto* bot = jet->GetComponent<BotPilotInput>();
+    ASSERT_TRUE(bot);
+    bot->holdFire = true; // only the flying is tried here
+    // An enemy flying head-on at it, nose to nose, never turning.
+    SceneObject* intruder = w.Create("Intruder");
+    intruder->SetTag("Enemy");
+    intruder->GetTransform()->SetPosition(Vector3(0, 3000, 2500));
+    const Vector3 velocity(0, 0, -250);
+    bool avoided = false;
+    float closest = 1e9f;
+    for (int i = 0; i < 10 * 60; ++i) {
+        intruder->GetTransform()->SetPosition(intruder->GetTransform()->Position() + velocity * DT);
+        w.Step(1, DT);
+        closest = std::min(closest, engine::Distance(jet->GetTransform()->Position(),
+                                                     intruder->GetTransform()->Position()));
+        avoided = avoided || bot->CurrentMode() == BotPilotInput::Mode::AvoidCollision;
+    }
+    EXPECT_TRUE(avoided);
+    EXPECT_GT(closest, 40.0f) << "passed clear of it";
+    EXPECT_EQ(bot->MissilesLaunched(), 0);
+    EXPECT_FALSE(bot->GunFiring());
+}
+
 } // namespace

@@ -111,7 +111,11 @@ TEST_F(EnvironmentAreaSettingsTest, MapPanelsCoverTheAreaAndTheBandDrawsTheInval
         SCOPED_TRACE(c.name);
         for (RectTransform* rt : All(area->*c.panels)) rt->SetSizeDelta({1, 1});
         for (RectTransform* rt : All(area->*c.untouched)) rt->SetSizeDelta({1, 1});
-        (area->*c.layout)();
+        // Through a local reference: GCC 12's vptr check of "area->*pmf" on
+        // a fixture member shares one saved value between the virtual and
+        // non-virtual call paths and calls with a garbage object pointer.
+        EnvironmentAreaSettings& settings = *area;
+        (settings.*c.layout)();
         EXPECT_EQ(Sizes(area->*c.panels), (std::vector<Vector2>{{20000, 18000}, {20000, 18000}, {12000, 10000},
                                                                  {12000, 10000}, {20000, 18000}}));
         EXPECT_EQ(FrameThickness(area->*c.panels), 4000.0f);

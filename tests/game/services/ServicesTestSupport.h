@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,8 @@ protected:
         engine::Input::Reset();
         engine::Screen::SetSize(1280, 720);
         m_Dir = std::filesystem::temp_directory_path() /
-                ("aeroduel_services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("aeroduel_services_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         engine::Preferences::SetStorageDirectory(m_Dir.string());

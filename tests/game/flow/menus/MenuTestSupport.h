@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <functional>
 #include <string>
 
@@ -33,7 +35,8 @@ protected:
         engine::Screen::SetSize(1280, 720);
         engine::Time::SetTimeScale(1.0f);
         m_Dir = std::filesystem::temp_directory_path() /
-                ("aeroduel_menus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("aeroduel_menus_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         engine::Preferences::SetStorageDirectory(m_Dir.string());

@@ -245,6 +245,28 @@ TEST_F(MissionFixture, SuccessAndFailureCountTheAdvertAndRatingOccasionsBeforeTh
     }
 }
 
+// The first end stands: a second success or failure (a wreck drifting out of
+// the battle area after the player's death) counts no occasion and raises
+// no event.
+TEST_F(MissionFixture, TheMissionEndsOnceWhateverEndsItAgain) {
+    rating_prompt::Reset();
+    AdManager* ads = world.Create("AdManager")->AddComponent<AdManager>();
+    ads->showAds = 1000;
+    MissionManager* m = MakeManager([](MissionManager& m) { m.describeMission = false; });
+    int successes = 0, failures = 0;
+    m->missionSuccessEvent.AddListener([&](const OperationArg&) { ++successes; });
+    m->missionFailureEvent.AddListener([&](const OperationArg&) { ++failures; });
+    world.Step(1, DT);
+    m->MissionFailure();
+    m->MissionFailure();
+    m->MissileSuccess();
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(ads->showAdsCounter, 1);
+    EXPECT_EQ(rating_prompt::EventCount(), 1);
+    EXPECT_TRUE(m->HasEnded());
+}
+
 namespace {
 
 // Marks each scene's creation, so a test sees which scene loaded.

@@ -4,6 +4,8 @@
 // and a preferences folder of its own.
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,8 @@ protected:
     void SetUp() override {
         RegisterFlowTypes();
         m_Dir = std::filesystem::temp_directory_path() /
-                ("aeroduel_mission_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("aeroduel_mission_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         engine::Preferences::SetStorageDirectory(m_Dir.string());

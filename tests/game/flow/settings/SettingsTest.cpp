@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ protected:
     void SetUp() override {
         RegisterSettingsTypes();
         m_Dir = std::filesystem::temp_directory_path() /
-                ("aeroduel_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("aeroduel_settings_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         Preferences::SetStorageDirectory(m_Dir.string());
@@ -273,13 +276,21 @@ TEST_F(SettingsTest, QuitAsksTheEngineAndADestroyedPanelLeavesItsSlidersAlone) {
 
 using QualityTest = PreferencesSandbox;
 
-TEST_F(QualityTest, AbsentIndexAppliesTheFirstPreset) {
+// No stored choice: the level picked for the device stands and is shown,
+// nothing is stored until the player presses the button.
+TEST_F(QualityTest, AbsentIndexKeepsTheDevicesLevelUntilThePlayerChooses) {
+    QualitySettings::SetQualityLevel(2);
     testing_support::TestWorld w("MainMenu");
     Quality* q = w.Create("QualityButton")->AddComponent<Quality>();
     q->buttonText = MakeText(w, "Label");
     w.Step();
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
-    EXPECT_EQ(q->buttonText->GetText(), QualitySettings::Names()[0]);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(q->buttonText->GetText(), QualitySettings::Names()[2]);
+    EXPECT_FALSE(Preferences::HasKey("pPQuality"));
+    q->SwitchQuality();
+    const int next = 3 % QualitySettings::LevelCount();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), next);
+    EXPECT_EQ(Preferences::GetInt("pPQuality", -1), next);
 }
 
 TEST_F(QualityTest, SwitchCyclesThroughThePresetsAndStoresTheIndex) {
