@@ -1,11 +1,15 @@
 // AI fighters in combat: the cost of one 50 Hz frame (one fixed step) with
-// 10, 100 and 300 hard fighters, half of each side, from the aircraft
+// 10, 50, 150 and 300 hard fighters, half of each side, from the aircraft
 // library over a 6 km battle area: sensing (tag searches, feeler and ground
 // rays), aiming, the state machines, steering, missiles, guns and bullets,
 // the kinematic bodies' physics step and contacts. Fighters that go down are
 // replaced outside the timed region, so the count in the air stays fixed.
+// Besides the mean, the counters give the median, 95th percentile and worst
+// frame (ms) of the run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -107,8 +111,11 @@ void BM_AIFightersInCombat(benchmark::State& state) {
     CombatWorld w(count);
     int frames = 0, attacking = 0;
     const int64_t missiles = AICombatStats::MissilesLaunched(AISide::Enemy) + AICombatStats::MissilesLaunched(AISide::Ally);
+    std::vector<double> frameMs;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         w.engine->Frame(0.02f);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         ++frames;
         for (const auto& side : w.fighters)
@@ -117,6 +124,11 @@ void BM_AIFightersInCombat(benchmark::State& state) {
         w.Refill();
         state.ResumeTiming();
     }
+    std::sort(frameMs.begin(), frameMs.end());
+    auto at = [&](double q) { return frameMs.empty() ? 0.0 : frameMs[static_cast<size_t>(q * (frameMs.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["worst_ms"] = at(1.0);
     state.counters["fighters"] = count;
     state.counters["fighting_share"] = frames ? static_cast<double>(attacking) / (frames * count) : 0.0;
     state.counters["downed_per_s"] = frames ? 50.0 * w.replaced / frames : 0.0;
@@ -127,6 +139,6 @@ void BM_AIFightersInCombat(benchmark::State& state) {
                      frames
                : 0.0;
 }
-BENCHMARK(BM_AIFightersInCombat)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AIFightersInCombat)->Arg(10)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

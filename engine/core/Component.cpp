@@ -7,6 +7,21 @@ namespace engine {
 
 Component::~Component() = default;
 
+void CastCache::Add(const std::type_info* type, std::ptrdiff_t offset) {
+    if ((m_Count + 1) * 2 > m_Slots.size()) {
+        std::vector<Slot> old;
+        old.swap(m_Slots);
+        m_Slots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
+        m_Count = 0;
+        for (const Slot& s : old)
+            if (s.type) Add(s.type, s.offset);
+    }
+    size_t i = Home(type);
+    while (m_Slots[i].type && m_Slots[i].type != type) i = (i + 1) & (m_Slots.size() - 1);
+    if (!m_Slots[i].type) ++m_Count;
+    m_Slots[i] = {type, offset};
+}
+
 Transform* Component::GetTransform() const { return m_Object ? m_Object->GetTransform() : nullptr; }
 Scene* Component::GetScene() const { return m_Object ? m_Object->GetScene() : nullptr; }
 
@@ -23,6 +38,12 @@ const std::string& Component::Tag() const {
 bool Component::CompareTag(const std::string& tag) const { return Tag() == tag; }
 
 const char* Component::TypeName() const { return "Component"; }
+
+void Component::NoteEmptyHook(uint8_t hook) {
+    if (m_EmptyHooks & hook) return;
+    m_EmptyHooks |= hook;
+    if (m_Object && m_Object->GetScene()) ++m_Object->GetScene()->m_PhaseDead;
+}
 
 bool Component::IsActiveAndEnabled() const { return m_EnabledCalled && !m_Destroyed; }
 

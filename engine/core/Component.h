@@ -7,6 +7,8 @@
 // cameras. A disabled component gets no step calls; its operations still work.
 
 #include <coroutine>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -77,10 +79,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
+    // The base step hooks note that the component has nothing to do in that
+    // phase, so the scene stops calling it there.
+    virtual void FixedUpdate() { NoteEmptyHook(HOOK_FIXED); }
     virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { NoteEmptyHook(HOOK_UPDATE); }
+    virtual void LateUpdate() { NoteEmptyHook(HOOK_LATE); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination);
@@ -91,7 +95,11 @@ private:
     friend class Engine;
     friend class ComponentCaller;
 
+    enum : uint8_t { HOOK_FIXED = 1, HOOK_UPDATE = 2, HOOK_LATE = 4 };
+    void NoteEmptyHook(uint8_t hook);
+
     SceneObject* m_Object = nullptr;
+    uint8_t m_EmptyHooks = 0;     // step phases whose hook is the base one
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;
@@ -99,6 +107,54 @@ private:
     bool m_StartQueued = false;
     int m_OrderIndex = -1;        // position in the scene's component list
 };
+
+// What dynamic_cast answered for each most-derived component type, for one
+// wanted type: look-ups by type run many times a frame, and a failing
+// dynamic_cast compares type names letter by letter.
+class CastCache {
+public:
+    static constexpr std::ptrdiff_t NOT_A = PTRDIFF_MIN;
+    // The offset from a Component* of `type` to the wanted type (NOT_A when
+    // it is not one); false when `type` has not been seen yet.
+    bool Find(const std::type_info* type, std::ptrdiff_t& offset) const {
+        if (m_Slots.empty()) return false;
+        for (size_t i = Home(type);; i = (i + 1) & (m_Slots.size() - 1)) {
+            if (m_Slots[i].type == type) {
+                offset = m_Slots[i].offset;
+                return true;
+            }
+            if (!m_Slots[i].type) return false;
+        }
+    }
+    void Add(const std::type_info* type, std::ptrdiff_t offset);
+
+private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    size_t Home(const std::type_info* t) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(t) >> 3) * 0x9E3779B97F4A7C15ull >> 40) &
+               (m_Slots.size() - 1);
+    }
+    std::vector<Slot> m_Slots;
+    size_t m_Count = 0;
+};
+
+// dynamic_cast<T*>(c), answered from a cache after the first component of
+// each type.
+template <class T> T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    thread_local CastCache cache;
+    const std::type_info* type = &typeid(*c);
+    std::ptrdiff_t offset;
+    if (!cache.Find(type, offset)) {
+        T* t = dynamic_cast<T*>(c);
+        cache.Add(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastCache::NOT_A);
+        return t;
+    }
+    return offset == CastCache::NOT_A ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
 
 // Lets engine modules (physics, rendering) raise the protected hooks.
 class ComponentCaller {

@@ -187,16 +187,55 @@ SceneObject* Scene::InstantiateTree(const SceneObject* original, SceneObject* pa
 
 // ------------------------------------------------------------ components
 
+const uint8_t Scene::PHASE_HOOK[PHASE_COUNT] = {Component::HOOK_FIXED, Component::HOOK_UPDATE, Component::HOOK_LATE};
+
 void Scene::Register(Component* c) {
     c->m_OrderIndex = static_cast<int>(m_Behaviours.size());
     m_Behaviours.push_back(c);
+    for (int p = 0; p < PHASE_COUNT; ++p)
+        if (!(c->m_EmptyHooks & PHASE_HOOK[p])) m_Phases[p].push_back(c);
+}
+
+void Scene::RebuildPhases() {
+    m_PhasesStale = false;
+    m_PhaseDead = 0;
+    for (int p = 0; p < PHASE_COUNT; ++p) {
+        std::vector<Component*>& list = m_Phases[p];
+        list.clear();
+        for (Component* c : m_Behaviours)
+            if (c && !(c->m_EmptyHooks & PHASE_HOOK[p])) list.push_back(c);
+    }
+}
+
+template <Scene::Phase P> void Scene::RunPhase() {
+    // Lists are pruned once enough entries have nothing left to do here.
+    if (m_PhaseDead * 8 > m_Phases[PHASE_UPDATE].size() + 64) RebuildPhases();
+    const std::vector<Component*>& list = m_Phases[P];
+    // Components added meanwhile wait for the next pass, as they always have.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c->m_EnabledCalled || !c->m_Started || (c->m_EmptyHooks & PHASE_HOOK[P])) continue;
+        // Something was destroyed since the lists were made: skip what is no longer ours.
+        if (m_PhasesStale && !Listed(c)) continue;
+        if constexpr (P == PHASE_FIXED) c->FixedUpdate();
+        else if constexpr (P == PHASE_UPDATE) c->Update();
+        else c->LateUpdate();
+    }
 }
 
 void Scene::ReleaseComponent(Component* c, Scene* to) {
-    if (c->m_OrderIndex >= 0 && static_cast<size_t>(c->m_OrderIndex) < m_Behaviours.size() &&
-        m_Behaviours[c->m_OrderIndex] == c) {
+    if (Listed(c)) {
         m_Behaviours[c->m_OrderIndex] = nullptr;
         ++m_NullBehaviours;
+        if (to) {
+            // It lives on in the other scene, which may free it before this
+            // one: no entry may be left behind.
+            for (auto& list : m_Phases) list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        } else {
+            m_PhasesStale = true; // it stays in this scene's graves until then
+            ++m_PhaseDead;
+        }
     }
     m_PendingStart.erase(std::remove(m_PendingStart.begin(), m_PendingStart.end(), c), m_PendingStart.end());
     for (auto& r : m_Routines)
@@ -265,7 +304,10 @@ void Scene::SetRunning(bool running) {
 
 void Scene::RunPendingStarts() {
     while (!m_PendingStart.empty()) {
+        // The two lists trade places, so both keep their room between frames.
         std::vector<Component*> batch;
+        batch.swap(m_StartBatch);
+        batch.clear();
         batch.swap(m_PendingStart);
         for (Component* c : batch) {
             c->m_StartQueued = false;
@@ -274,32 +316,14 @@ void Scene::RunPendingStarts() {
             c->m_Started = true;
             c->Start();
         }
+        batch.clear();
+        m_StartBatch.swap(batch);
     }
 }
 
-void Scene::RunFixedUpdate() {
-    size_t n = m_Behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_EnabledCalled && c->m_Started) c->FixedUpdate();
-    }
-}
-
-void Scene::RunUpdate() {
-    size_t n = m_Behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_EnabledCalled && c->m_Started) c->Update();
-    }
-}
-
-void Scene::RunLateUpdate() {
-    size_t n = m_Behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_EnabledCalled && c->m_Started) c->LateUpdate();
-    }
-}
+void Scene::RunFixedUpdate() { RunPhase<PHASE_FIXED>(); }
+void Scene::RunUpdate() { RunPhase<PHASE_UPDATE>(); }
+void Scene::RunLateUpdate() { RunPhase<PHASE_LATE>(); }
 
 void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) const {
     size_t n = m_Behaviours.size();

@@ -62,12 +62,12 @@ public:
     template <class T> void FindComponents(std::vector<T*>& out) const {
         for (Component* c : m_Behaviours)
             if (c && c->IsActiveAndEnabled())
-                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (T* t = ComponentCast<T>(c)) out.push_back(t);
     }
     template <class T> T* FindComponent() const {
         for (Component* c : m_Behaviours)
             if (c && c->IsActiveAndEnabled())
-                if (T* t = dynamic_cast<T*>(c)) return t;
+                if (T* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
 
@@ -94,6 +94,15 @@ private:
     SceneObject* InstantiateTree(const SceneObject* original, SceneObject* parent, const Vector3* position,
                                  const Quaternion* rotation, bool finish = true);
     void Register(Component* c);
+    // A step phase: the components that may have work in it, creation order.
+    enum Phase { PHASE_FIXED, PHASE_UPDATE, PHASE_LATE, PHASE_COUNT };
+    static const uint8_t PHASE_HOOK[PHASE_COUNT];
+    template <Phase P> void RunPhase();
+    void RebuildPhases();
+    bool Listed(const Component* c) const {
+        return c->m_OrderIndex >= 0 && static_cast<size_t>(c->m_OrderIndex) < m_Behaviours.size() &&
+               m_Behaviours[static_cast<size_t>(c->m_OrderIndex)] == c;
+    }
     void IndexTag(SceneObject* o, bool add);
     void QueueStart(Component* c);
     void DestroyNow(SceneObject* o);
@@ -115,7 +124,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_Objects;
     std::vector<SceneObject*> m_Roots;
     std::vector<Component*> m_Behaviours; // creation order; null after destruction
+    std::vector<Component*> m_Phases[PHASE_COUNT];
+    bool m_PhasesStale = false; // a listed component was destroyed since the lists were made
+    size_t m_PhaseDead = 0;     // entries that are destroyed or turned out to have an empty hook
     std::vector<Component*> m_PendingStart;
+    std::vector<Component*> m_StartBatch; // the list being started, kept for its room
     std::vector<SceneObject*> m_DestroyQueue;
     std::vector<Component*> m_DestroyComponentQueue;
     std::unordered_map<std::string, std::vector<SceneObject*>> m_TagIndex;

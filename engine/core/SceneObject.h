@@ -55,12 +55,12 @@ public:
     // First component of type T on this object (enabled or not).
     template <class T> T* GetComponent() const {
         for (const auto& c : m_Components)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : m_Components)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     // First T on this object or, depth first, on its descendants; inactive
     // descendants are skipped unless includeInactive. This object itself is

@@ -11,29 +11,56 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    ++m_Version;
-    if (m_Dirty) {
-        // Children of a dirty transform are dirty already, but their
-        // versions must still move on.
-        for (Transform* c : m_Children) c->MarkDirty();
-        return;
-    }
+    ++m_Version; // descendants' versions follow through the sum
     m_Dirty = true;
-    for (Transform* c : m_Children) c->MarkDirty();
+    // Descendants are not visited: each finds out when it is next read
+    // (UpdateWorld), so moving an aircraft costs the same whatever its parts.
+    Notify();
 }
 
+void Transform::Notify() {
+    if (m_Watcher && !m_WatchPending) {
+        m_WatchPending = true;
+        m_Watcher->TransformMoved(this);
+    }
+    if (m_WatchedBelow > (m_Watcher ? 1u : 0u))
+        for (Transform* c : m_Children)
+            if (c->m_WatchedBelow) c->Notify();
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher, void* cookie) {
+    if ((watcher != nullptr) != (m_Watcher != nullptr)) AddWatchedBelow(watcher ? 1 : -1);
+    m_Watcher = watcher;
+    m_WatchCookie = watcher ? cookie : nullptr;
+    m_WatchPending = false;
+}
+
+void Transform::AddWatchedBelow(int64_t n) {
+    for (Transform* t = this; t; t = t->m_Parent) t->m_WatchedBelow = static_cast<uint32_t>(t->m_WatchedBelow + n);
+}
+
+// The cached pose is good while the local pose is unchanged and the parent
+// is still at the pose this one was worked out from (its stamp).
 void Transform::UpdateWorld() const {
-    if (!m_Dirty) return;
+    if (m_Parent) {
+        m_Parent->UpdateWorld();
+        if (!m_Dirty && m_ParentStamp == m_Parent->m_WorldStamp) return;
+    } else if (!m_Dirty && m_ParentStamp == 0) {
+        return;
+    }
     Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
                     glm::scale(Matrix4(1.0f), m_LocalScale);
     if (m_Parent) {
-        m_LocalToWorld = m_Parent->LocalToWorldMatrix() * local;
-        m_WorldRotation = glm::normalize(m_Parent->Rotation() * m_LocalRotation);
+        m_LocalToWorld = m_Parent->m_LocalToWorld * local;
+        m_WorldRotation = glm::normalize(m_Parent->m_WorldRotation * m_LocalRotation);
+        m_ParentStamp = m_Parent->m_WorldStamp;
     } else {
         m_LocalToWorld = local;
         m_WorldRotation = m_LocalRotation;
+        m_ParentStamp = 0;
     }
     m_Dirty = false;
+    ++m_WorldStamp;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) { m_LocalPosition = p; MarkDirty(); }
@@ -134,6 +161,7 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 void Transform::DetachFromParent() {
     if (!m_Parent) return;
+    if (m_WatchedBelow) m_Parent->AddWatchedBelow(-static_cast<int64_t>(m_WatchedBelow));
     auto& sib = m_Parent->m_Children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     m_Parent = nullptr;
@@ -156,9 +184,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldRot = Rotation();
         worldScale = LossyScale();
     }
+    // The version never goes back (a watcher would take an old value for
+    // "unchanged"): it continues from here whatever the new ancestors hold.
+    const uint64_t version = Version();
     DetachFromParent();
     m_Parent = parent;
-    if (parent) parent->m_Children.push_back(this);
+    if (parent) {
+        parent->m_Children.push_back(this);
+        if (m_WatchedBelow) parent->AddWatchedBelow(m_WatchedBelow);
+        m_Version = version - parent->Version();
+    } else {
+        m_Version = version;
+    }
     if (worldPositionStays) {
         if (parent) {
             m_LocalPosition = parent->InverseTransformPoint(worldPos);

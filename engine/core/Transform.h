@@ -10,6 +10,18 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// Hears when a watched transform's world pose changes, by its own move or
+// an ancestor's, so that a module (the physics world) keeps in step only
+// what moved instead of asking every transform it follows.
+class TransformWatcher {
+public:
+    virtual void TransformMoved(Transform* t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -78,15 +90,30 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    // Incremented whenever the world pose of this transform changes.
-    uint64_t Version() const { return m_Version; }
+    // Grows whenever the world pose of this transform changes. Kept as a
+    // sum over the ancestors, so a move need not visit every descendant.
+    uint64_t Version() const {
+        uint64_t v = m_Version;
+        for (const Transform* p = m_Parent; p; p = p->m_Parent) v += p->m_Version;
+        return v;
+    }
+
+    // One watcher per transform (null to stop). It is told of the first
+    // change after each TakeMoved, with `cookie` kept for it.
+    void SetWatcher(TransformWatcher* watcher, void* cookie);
+    TransformWatcher* Watcher() const { return m_Watcher; }
+    void* WatchCookie() const { return m_WatchCookie; }
+    bool MovedPending() const { return m_WatchPending; }
+    void TakeMoved() { m_WatchPending = false; }
 
 private:
     friend class SceneObject;
     friend class Scene;
     void MarkDirty();
+    void Notify();
     void UpdateWorld() const;
     void DetachFromParent();
+    void AddWatchedBelow(int64_t n);
 
     SceneObject* m_Object;
     Transform* m_Parent = nullptr;
@@ -96,10 +123,16 @@ private:
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1, 1, 1};
 
-    mutable bool m_Dirty = true;
+    mutable bool m_Dirty = true;           // the local pose changed since the world pose was worked out
+    mutable uint64_t m_WorldStamp = 1;     // grows each time the world pose is worked out
+    mutable uint64_t m_ParentStamp = 0;    // the parent's stamp then (0 at the root)
     mutable Matrix4 m_LocalToWorld{1.0f};
     mutable Quaternion m_WorldRotation{1, 0, 0, 0};
     uint64_t m_Version = 0;
+    TransformWatcher* m_Watcher = nullptr;
+    void* m_WatchCookie = nullptr;
+    uint32_t m_WatchedBelow = 0; // watched transforms in this subtree, itself included
+    bool m_WatchPending = false;
 };
 
 } // namespace engine

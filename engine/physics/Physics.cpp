@@ -32,6 +32,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return out;
 }
 
+void Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int32_t layerMask,
+                         QueryTriggerInteraction q, std::vector<RaycastHit>& out) {
+    out.clear();
+    if (PhysicsWorld* w = World(nullptr)) w->RaycastAll(origin, direction, maxDistance, layerMask, q, out);
+}
+
 bool Physics::Linecast(const Vector3& from, const Vector3& to, RaycastHit& hit, int32_t layerMask,
                        QueryTriggerInteraction q) {
     Vector3 d = to - from;

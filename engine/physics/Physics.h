@@ -55,6 +55,10 @@ public:
                                               float maxDistance = INFINITE_DISTANCE,
                                               int32_t layerMask = ALL_LAYERS,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    // The same hits into `out` (emptied first): a caller that keeps the
+    // vector casts without allocating.
+    static void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int32_t layerMask,
+                           QueryTriggerInteraction q, std::vector<RaycastHit>& out);
     // Ray from `from` to `to`; true when something lies between them.
     static bool Linecast(const Vector3& from, const Vector3& to, RaycastHit& hit, int32_t layerMask = ALL_LAYERS,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

@@ -64,6 +64,7 @@ struct PhysicsBody {
     bool dirty = true;                // compound needs a rebuild
     bool inWorld = false;
     bool collides = true;             // takes part in contact pairs
+    bool watching = false;            // the tracked transform tells the world when it moves
     bool hasMovePosition = false, hasMoveRotation = false;
     Vector3 movePosition{0.0f};
     Quaternion moveRotation{1, 0, 0, 0};
@@ -111,6 +112,15 @@ struct PhysicsImpl {
         uint64_t version;
     };
     std::vector<Watch> watch;
+    // Tracked transforms that moved since the last sync (their cookie is the
+    // entity), and the few entities whose transform another one watches.
+    struct MoveWatcher : TransformWatcher {
+        std::vector<Transform*>* moved = nullptr;
+        void TransformMoved(Transform* t) override { moved->push_back(t); }
+    };
+    MoveWatcher moveWatcher;
+    std::vector<Transform*> moved;
+    std::vector<PhysicsBody*> sharedWatch;
     std::vector<PhysicsPart*> pendingParts;
     std::vector<btCollisionShape*> deadShapes;
     std::unique_ptr<btCollisionShape> emptyShape; // for bodies without solid colliders
@@ -131,6 +141,8 @@ struct PhysicsImpl {
     void RemoveFromWorld(PhysicsBody* e);
     void DestroyEntity(PhysicsBody* e);
     void AddEntity(PhysicsBody* e);
+    void Unwatch(PhysicsBody* e);
+    void TakeAllMoved();
     uint64_t& Version(const PhysicsBody* e) { return watch[e->slot].version; }
     void SyncPose(PhysicsBody* e, bool applyMoves);
     void ApplyBodySettings(PhysicsBody* e);

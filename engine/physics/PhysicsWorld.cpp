@@ -53,11 +53,13 @@ PhysicsImpl::PhysicsImpl() {
     filter->impl = this;
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     emptyShape = std::make_unique<btSphereShape>(0.01f);
+    moveWatcher.moved = &moved;
     for (uint32_t& row : layerCollides) row = 0xFFFFFFFFu;
 }
 
 PhysicsImpl::~PhysicsImpl() {
     for (PhysicsBody* e : entities) {
+        Unwatch(e);
         if (e->inWorld) RemoveFromWorld(e);
         if (e->rigidbody) {
             e->rigidbody->m_Body = nullptr;
@@ -133,6 +135,7 @@ void PhysicsImpl::RemoveFromWorld(PhysicsBody* e) {
 
 void PhysicsImpl::DestroyEntity(PhysicsBody* e) {
     RemoveFromWorld(e);
+    Unwatch(e);
     delete e->object;
     if (e->compound) deadShapes.push_back(e->compound);
     size_t i = e->slot;
@@ -149,6 +152,28 @@ void PhysicsImpl::AddEntity(PhysicsBody* e) {
     e->slot = entities.size();
     entities.push_back(e);
     watch.push_back({e->tracked, UINT64_MAX});
+    if (!e->tracked->Watcher()) {
+        e->tracked->SetWatcher(&moveWatcher, e);
+        e->watching = true;
+    } else {
+        sharedWatch.push_back(e);
+    }
+}
+
+void PhysicsImpl::Unwatch(PhysicsBody* e) {
+    if (!e->watching) {
+        sharedWatch.erase(std::remove(sharedWatch.begin(), sharedWatch.end(), e), sharedWatch.end());
+        return;
+    }
+    e->watching = false;
+    Transform* t = e->tracked;
+    if (t->MovedPending()) moved.erase(std::remove(moved.begin(), moved.end(), t), moved.end());
+    t->SetWatcher(nullptr, nullptr);
+}
+
+void PhysicsImpl::TakeAllMoved() {
+    for (Transform* t : moved) t->TakeMoved();
+    moved.clear();
 }
 
 void PhysicsImpl::RebuildBody(PhysicsBody* e) {
@@ -293,10 +318,20 @@ void PhysicsImpl::Sync(bool applyMoves) {
     }
     if (applyMoves) {
         for (PhysicsBody* e : entities) SyncPose(e, true);
+        TakeAllMoved(); // every entity is in step now
         return;
     }
-    for (size_t i = 0; i < watch.size(); ++i)
-        if (watch[i].transform->Version() != watch[i].version) SyncPose(entities[i], false);
+    // Only what moved since the last sync is looked at: queries come many
+    // times a frame and most bodies have not moved between two of them.
+    for (size_t i = 0; i < moved.size(); ++i) {
+        Transform* t = moved[i];
+        t->TakeMoved();
+        auto* e = static_cast<PhysicsBody*>(t->WatchCookie());
+        if (e && t->Version() != Version(e)) SyncPose(e, false);
+    }
+    moved.clear();
+    for (PhysicsBody* e : sharedWatch)
+        if (e->tracked->Version() != Version(e)) SyncPose(e, false);
 }
 
 // --- the module -------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "game/ai/sensing/AIFighterAimSystem.h"
 
+#include "game/ai/sensing/AngleWithin.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -85,13 +87,13 @@ void AIFighterAimSystem::AimStep() {
     // 1. What is in sight this frame (never the fighter itself or its parts).
     m_AttackTargetInSightViewList.clear();
     if (scene) {
+        const ai_sensing::AngleLimit inView(m_HalfFieldOfView);
         for (const std::string& tag : attackTargetTagArray) {
-            const std::vector<SceneObject*> found = scene->FindObjectsWithTag(tag);
-            for (SceneObject* o : found) {
+            for (SceneObject* o : scene->FindObjectsWithTag(tag)) {
                 if (!engine::Alive(o) || !o->ActiveInHierarchy()) continue;
                 if (o->GetTransform()->IsChildOf(own)) continue;
                 const Vector3 p = o->GetTransform()->Position();
-                if (engine::Angle(p - a, f) <= m_HalfFieldOfView && engine::Distance(p, a) <= sightViewDistance)
+                if (engine::Distance(p, a) <= sightViewDistance && inView.Contains(p - a, f))
                     m_AttackTargetInSightViewList.push_back(o);
             }
         }

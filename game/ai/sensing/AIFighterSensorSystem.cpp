@@ -1,5 +1,7 @@
 #include "game/ai/sensing/AIFighterSensorSystem.h"
 
+#include "game/ai/sensing/AngleWithin.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -22,7 +24,8 @@ namespace {
 // Behind or abeam: the direction from the object to the fighter is within
 // 90 degrees of the fighter's nose (the angle of a zero vector counts as 0).
 bool AbeamOrBehind(const Vector3& d, const Vector3& objectPosition, const Vector3& f) {
-    return engine::Angle(d - objectPosition, f) <= 90.0f;
+    static const ai_sensing::AngleLimit abeam(90.0f);
+    return abeam.Contains(d - objectPosition, f);
 }
 } // namespace
 
@@ -77,14 +80,13 @@ bool AIFighterSensorSystem::IsOwn(const SceneObject* o) const {
 bool AIFighterSensorSystem::SearchMissiles(const Vector3& d, const Vector3& f) const {
     engine::Scene* scene = GetScene();
     if (!scene || missileTag.empty()) return false;
-    const std::vector<SceneObject*> found = scene->FindObjectsWithTag(missileTag);
-    for (SceneObject* o : found) {
+    for (SceneObject* o : scene->FindObjectsWithTag(missileTag)) {
         if (!engine::Alive(o) || !o->ActiveInHierarchy()) continue;
         const Missile* m = o->GetComponent<Missile>();
         if (!m) continue; // something else wearing the missile tag is no threat
+        if (m->AttackTarget() != GetObject()) continue;
         const Vector3 p = o->GetTransform()->Position();
-        if (engine::Distance(d, p) <= detectUnitRange && AbeamOrBehind(d, p, f) && m->AttackTarget() == GetObject())
-            return true;
+        if (engine::Distance(d, p) <= detectUnitRange && AbeamOrBehind(d, p, f)) return true;
     }
     return false;
 }
@@ -93,8 +95,7 @@ bool AIFighterSensorSystem::SearchHostiles(const Vector3& d, const Vector3& f) c
     engine::Scene* scene = GetScene();
     if (!scene) return false;
     for (const std::string& tag : hostileTags) {
-        const std::vector<SceneObject*> found = scene->FindObjectsWithTag(tag);
-        for (SceneObject* o : found) {
+        for (SceneObject* o : scene->FindObjectsWithTag(tag)) {
             if (!engine::Alive(o) || !o->ActiveInHierarchy()) continue;
             if (IsOwn(o)) continue; // a fighter is never its own attacker
             const Vector3 p = o->GetTransform()->Position();
@@ -106,8 +107,13 @@ bool AIFighterSensorSystem::SearchHostiles(const Vector3& d, const Vector3& f) c
 
 const SceneObject* AIFighterSensorSystem::NearestForeignHit(const Vector3& origin, const Vector3& direction,
                                                             float distance) const {
-    // The fighter's own colliders never hide what lies beyond them.
-    for (const RaycastHit& hit : Physics::RaycastAll(origin, direction, distance, Physics::DEFAULT_RAYCAST_LAYERS))
+    // The fighter's own colliders never hide what lies beyond them. The hit
+    // list is kept between casts so that sensing allocates nothing.
+    static std::vector<RaycastHit> hits;
+    hits.clear();
+    Physics::RaycastAll(origin, direction, distance, Physics::DEFAULT_RAYCAST_LAYERS,
+                        engine::QueryTriggerInteraction::UseGlobal, hits);
+    for (const RaycastHit& hit : hits)
         if (hit.object && !IsOwn(hit.object)) return hit.object;
     return nullptr;
 }

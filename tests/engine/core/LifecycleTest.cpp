@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,5 +206,54 @@ TEST_F(LifecycleTest, AwakeOfAParentSeesItsActivatedChildren) {
     root->SetActive(true);
     EXPECT_TRUE(finder->childActive);
     EXPECT_TRUE(finder->sawChild);
+}
+} // namespace
+
+namespace {
+// Update only; the other step hooks are the base ones.
+struct UpdateOnly : public Component {
+    ENGINE_COMPONENT(UpdateOnly)
+    std::string id;
+    std::function<void()> during;
+    void Update() override {
+        g_Calls.push_back(id);
+        if (during) during();
+    }
+};
+struct Idle : public Component {
+    ENGINE_COMPONENT(Idle)
+};
+
+TEST_F(LifecycleTest, StepOrderStaysCreationOrderAsComponentsComeAndGo) {
+    TestWorld w;
+    auto add = [&](const char* id) {
+        auto* c = w.Create(id)->AddComponent<UpdateOnly>();
+        c->id = id;
+        w.Create(std::string(id) + "-idle")->AddComponent<Idle>();
+        return c;
+    };
+    UpdateOnly* a = add("a");
+    add("b");
+    UpdateOnly* c = add("c");
+    w.Step(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+
+    // Removed during a pass: a later one is not called; one added waits a frame.
+    g_Calls.clear();
+    a->during = [&] {
+        w.Scene().DestroyImmediate(c->GetObject());
+        add("d");
+        a->during = nullptr;
+    };
+    w.Step(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a", "b", "a", "b", "d"}));
+
+    // A component that moves to another scene is stepped there only.
+    g_Calls.clear();
+    w.Engine().Scenes().DontDestroyOnLoad(a->GetObject());
+    w.Engine().Scenes().AddToBuildList("Next", [](Scene&) { return true; });
+    w.Engine().Scenes().LoadScene("Next");
+    w.Step(1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a"}));
 }
 } // namespace

@@ -128,3 +128,57 @@ TEST(TransformTest, ZeroScaleParentGivesFiniteLocalPoses) {
     ExpectVec(panel->GetTransform()->InverseTransformPoint({110, 40, 7}), {-10, -10, 0});
 }
 } // namespace
+
+namespace {
+struct MoveLog : TransformWatcher {
+    std::vector<Transform*> told;
+    void TransformMoved(Transform* t) override { told.push_back(t); }
+};
+
+TEST(TransformTest, WatcherHearsOwnAndAncestorMovesOnceUntilTaken) {
+    TestWorld w;
+    SceneObject* root = w.Create("Root");
+    SceneObject* wing = w.Create("Wing", root);
+    SceneObject* flap = w.Create("Flap", wing);
+    SceneObject* other = w.Create("Other", root);
+    MoveLog log;
+    Transform* ft = flap->GetTransform();
+    ft->SetWatcher(&log, flap);
+    EXPECT_EQ(ft->WatchCookie(), flap);
+
+    // Reads in between leave some transforms clean, some dirty: every case reaches the watcher.
+    root->GetTransform()->SetPosition({1, 0, 0});
+    root->GetTransform()->SetPosition({2, 0, 0});
+    ASSERT_EQ(log.told.size(), 1u); // not again before it is taken
+    ft->TakeMoved();
+    (void)root->GetTransform()->Position();
+    root->GetTransform()->SetRotation(Euler(0, 90, 0));
+    ASSERT_EQ(log.told.size(), 2u);
+    ft->TakeMoved();
+    other->GetTransform()->SetPosition({5, 5, 5}); // a sibling branch
+    EXPECT_EQ(log.told.size(), 2u);
+    (void)ft->Position();
+    wing->GetTransform()->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(log.told.size(), 3u);
+    ft->SetWatcher(nullptr, nullptr);
+    ft->SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(log.told.size(), 3u);
+    ExpectVec(ft->Position(), {3, 1, 0}); // root (2,0,0) turned to +x, parts (0,1,0) and (0,0,1)
+}
+
+TEST(TransformTest, VersionNeverGoesBackWhenReparented) {
+    TestWorld w;
+    SceneObject* busy = w.Create("Busy");
+    SceneObject* quiet = w.Create("Quiet");
+    SceneObject* part = w.Create("Part", busy);
+    for (int i = 0; i < 50; ++i) busy->GetTransform()->SetPosition({float(i), 0, 0});
+    const uint64_t before = part->GetTransform()->Version();
+    part->GetTransform()->SetParent(quiet->GetTransform());
+    EXPECT_GT(part->GetTransform()->Version(), before);
+    const uint64_t moved = part->GetTransform()->Version();
+    quiet->GetTransform()->SetPosition({0, 3, 0});
+    EXPECT_GT(part->GetTransform()->Version(), moved);
+    part->GetTransform()->SetParent(nullptr);
+    EXPECT_GT(part->GetTransform()->Version(), moved + 1);
+}
+} // namespace

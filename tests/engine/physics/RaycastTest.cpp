@@ -267,6 +267,19 @@ TEST_F(RaycastTest, QueriesSeeObjectsMovedByCodeBeforeTheNextStep) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object, rock);
     carrier->GetTransform()->SetPosition({0, 0, 0});
+    // Two colliders on one object with no body both follow it.
+    SceneObject* pair = Box("Pair", {50, 0, 0}, {2, 2, 2});
+    pair->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    pair->GetComponent<SphereCollider>()->SetIsTrigger(true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    pair->GetTransform()->SetPosition({0, 0, 5});
+    std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[0].object, pair);
+    EXPECT_NEAR(all[0].distance, 4.0f, 1e-4f);
+    EXPECT_EQ(all[1].object, pair);
+    EXPECT_NEAR(all[1].distance, 4.5f, 1e-4f);
+    pair->GetTransform()->SetPosition({50, 0, 0});
     // Collider size changes apply at once too.
     plane->GetComponent<BoxCollider>()->SetSize({2, 2, 10});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
