@@ -45,7 +45,6 @@ void Component::NoteEmptyHook(uint8_t hook) {
     if (m_Object && m_Object->GetScene()) ++m_Object->GetScene()->m_PhaseDead;
 }
 
-bool Component::IsActiveAndEnabled() const { return m_EnabledCalled && !m_Destroyed; }
 
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled || m_Destroyed) return;

@@ -49,7 +49,7 @@ public:
     bool Enabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return m_EnabledCalled && !m_Destroyed; }
 
     // The component's type name as registered for scene files.
     virtual const char* TypeName() const;

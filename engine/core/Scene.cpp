@@ -194,6 +194,27 @@ void Scene::Register(Component* c) {
     m_Behaviours.push_back(c);
     for (int p = 0; p < PHASE_COUNT; ++p)
         if (!(c->m_EmptyHooks & PHASE_HOOK[p])) m_Phases[p].push_back(c);
+    if (!m_TypeListsStale)
+        for (TypeList& l : m_TypeLists)
+            if (l.isA(c)) l.items.push_back(c);
+}
+
+const std::vector<Component*>& Scene::ComponentsOfType(const std::type_info& type, bool (*isA)(Component*)) const {
+    if (m_TypeListsStale) {
+        m_TypeListsStale = false;
+        for (TypeList& l : m_TypeLists) {
+            l.items.clear();
+            for (Component* c : m_Behaviours)
+                if (c && l.isA(c)) l.items.push_back(c);
+        }
+    }
+    for (const TypeList& l : m_TypeLists)
+        if (l.type == &type || *l.type == type) return l.items;
+    m_TypeLists.push_back({&type, isA, {}});
+    TypeList& l = m_TypeLists.back();
+    for (Component* c : m_Behaviours)
+        if (c && isA(c)) l.items.push_back(c);
+    return l.items;
 }
 
 void Scene::RebuildPhases() {
@@ -228,6 +249,7 @@ void Scene::ReleaseComponent(Component* c, Scene* to) {
     if (Listed(c)) {
         m_Behaviours[c->m_OrderIndex] = nullptr;
         ++m_NullBehaviours;
+        if (!m_TypeLists.empty()) m_TypeListsStale = true;
         if (to) {
             // It lives on in the other scene, which may free it before this
             // one: no entry may be left behind.

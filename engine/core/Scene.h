@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -58,16 +59,16 @@ public:
     const std::vector<SceneObject*>& FindObjectsWithTag(const std::string& tag) const;
     SceneObject* FindWithTag(const std::string& tag) const;
 
-    // All components of type T that are enabled on active objects.
+    // All components of type T that are enabled on active objects, in
+    // creation order. Each type asked for keeps its own list (the renderer
+    // asks for its cameras every frame among thousands of components).
     template <class T> void FindComponents(std::vector<T*>& out) const {
-        for (Component* c : m_Behaviours)
-            if (c && c->IsActiveAndEnabled())
-                if (T* t = ComponentCast<T>(c)) out.push_back(t);
+        for (Component* c : ComponentsOfType(typeid(T), &IsA<T>))
+            if (c->IsActiveAndEnabled()) out.push_back(ComponentCast<T>(c));
     }
     template <class T> T* FindComponent() const {
-        for (Component* c : m_Behaviours)
-            if (c && c->IsActiveAndEnabled())
-                if (T* t = ComponentCast<T>(c)) return t;
+        for (Component* c : ComponentsOfType(typeid(T), &IsA<T>))
+            if (c->IsActiveAndEnabled()) return ComponentCast<T>(c);
         return nullptr;
     }
 
@@ -94,6 +95,9 @@ private:
     SceneObject* InstantiateTree(const SceneObject* original, SceneObject* parent, const Vector3* position,
                                  const Quaternion* rotation, bool finish = true);
     void Register(Component* c);
+    template <class T> static bool IsA(Component* c) { return ComponentCast<T>(c) != nullptr; }
+    // The registered components (any state) that are a `type`.
+    const std::vector<Component*>& ComponentsOfType(const std::type_info& type, bool (*isA)(Component*)) const;
     // A step phase: the components that may have work in it, creation order.
     enum Phase { PHASE_FIXED, PHASE_UPDATE, PHASE_LATE, PHASE_COUNT };
     static const uint8_t PHASE_HOOK[PHASE_COUNT];
@@ -127,6 +131,13 @@ private:
     std::vector<Component*> m_Phases[PHASE_COUNT];
     bool m_PhasesStale = false; // a listed component was destroyed since the lists were made
     size_t m_PhaseDead = 0;     // entries that are destroyed or turned out to have an empty hook
+    struct TypeList {
+        const std::type_info* type;
+        bool (*isA)(Component*);
+        std::vector<Component*> items;
+    };
+    mutable std::vector<TypeList> m_TypeLists;
+    mutable bool m_TypeListsStale = false; // a listed component left the scene
     std::vector<Component*> m_PendingStart;
     std::vector<Component*> m_StartBatch; // the list being started, kept for its room
     std::vector<SceneObject*> m_DestroyQueue;

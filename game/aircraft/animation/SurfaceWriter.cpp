@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 
 namespace surface_writer {
 
@@ -14,8 +15,18 @@ engine::Vector3 WithAngle(const engine::Transform* part, float angle, int axis, 
     return e;
 }
 
+namespace {
+// Control surfaces only show: a run with no picture (the headless runner)
+// leaves them where they are, while the angles the systems keep (and trace)
+// still follow the controls.
+bool PartsAreSeen() {
+    const engine::Renderer* r = engine::Renderer::Instance();
+    return !r || r->HasGpu();
+}
+} // namespace
+
 void Write(engine::SceneObject* part, float angle, int axis, bool invert) {
-    if (!engine::Alive(part)) return;
+    if (!PartsAreSeen() || !engine::Alive(part)) return;
     engine::Transform* t = part->GetTransform();
     t->SetLocalEulerAngles(WithAngle(t, angle, axis, invert));
 }

@@ -79,3 +79,24 @@ TEST(ObjectTest, TypeLookUpsAgreeWithDynamicCastEveryTime) {
 }
 
 } // namespace
+
+namespace {
+TEST(ObjectTest, ComponentsByTypeFollowCreationOrderAndDestruction) {
+    TestWorld w;
+    auto* first = w.Create("A")->AddComponent<Derived>();
+    std::vector<Base*> found;
+    w.Scene().FindComponents<Base>(found); // the list for Base is made here
+    ASSERT_EQ(found.size(), 1u);
+    auto* second = w.Create("B")->AddComponent<Base>();
+    auto* third = w.Create("C")->AddComponent<Derived>();
+    found.clear();
+    w.Scene().FindComponents<Base>(found);
+    EXPECT_EQ(found, (std::vector<Base*>{first, second, third}));
+    second->SetEnabled(false);
+    w.Scene().DestroyImmediate(first->GetObject());
+    found.clear();
+    w.Scene().FindComponents<Base>(found);
+    EXPECT_EQ(found, (std::vector<Base*>{third}));
+    EXPECT_EQ(w.Scene().FindComponent<Derived>(), third);
+}
+} // namespace
