@@ -130,6 +130,10 @@ void BM_AIFightersInCombat(benchmark::State& state) {
     state.counters["p95_ms"] = at(0.95);
     state.counters["worst_ms"] = at(1.0);
     state.counters["fighters"] = count;
+    if (auto* physics = w.engine->GetModule<PhysicsWorld>()) {
+        state.counters["bodies"] = static_cast<double>(physics->BodyCount());
+        state.counters["colliders"] = static_cast<double>(physics->ColliderCount());
+    }
     state.counters["fighting_share"] = frames ? static_cast<double>(attacking) / (frames * count) : 0.0;
     state.counters["downed_per_s"] = frames ? 50.0 * w.replaced / frames : 0.0;
     state.counters["missiles_per_s"] =
