@@ -128,20 +128,26 @@ bool SaveRecording(const InputRecorder& recorder, const std::string& path, std::
     return false;
 }
 
+// Opens the run's trace when one is asked for; false (after saying why) when
+// it cannot be written.
+bool OpenTrace(const RunnerOptions& o, TraceWriter& trace, std::ostream& err) {
+    if (o.traceFile.empty()) return true;
+    std::string error;
+    if (!trace.Open(o.traceFile, error)) {
+        err << "aeroduel: " << error << "\n";
+        return false;
+    }
+    trace.SetObjects(o.traceObjects);
+    return true;
+}
+
 // Simulated time: fixed frames, optional input script, trace, screenshot
 // and recording.
 int RunSimulated(const RunnerOptions& o, Session& session, const std::string& sceneName, InputScript& script,
                  std::ostream& out, std::ostream& err) {
     Engine& e = *session.engine;
     TraceWriter trace;
-    if (!o.traceFile.empty()) {
-        std::string error;
-        if (!trace.Open(o.traceFile, error)) {
-            err << "aeroduel: " << error << "\n";
-            return 2;
-        }
-        trace.SetObjects(o.traceObjects);
-    }
+    if (!OpenTrace(o, trace, err)) return 2;
     if (!CheckRecordFile(o.recordFile, err)) return 2;
     const bool recording = !o.recordFile.empty();
     InputRecorder recorder;
@@ -231,14 +237,7 @@ int RunDesktop(const RunnerOptions& o, Session& session, const std::string& scen
     if (!CheckRecordFile(o.recordFile, err)) return 2;
     // A trace of a played session, to set beside its replay's.
     TraceWriter trace;
-    if (!o.traceFile.empty()) {
-        std::string error;
-        if (!trace.Open(o.traceFile, error)) {
-            err << "aeroduel: " << error << "\n";
-            return 2;
-        }
-        trace.SetObjects(o.traceObjects);
-    }
+    if (!OpenTrace(o, trace, err)) return 2;
 
     {
         const std::vector<unsigned char> icon = DrawWindowIcon(64);
